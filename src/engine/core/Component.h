@@ -1,0 +1,115 @@
+#pragma once
+// Behaviour attached to a scene object. Override only the callbacks you need; the world calls only those.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace qe {
+
+class Object;
+class Transform;
+class Collider;
+class CloneMap;
+class World;
+struct RoutineState;
+class Routine;
+class RoutineHandle;
+
+enum CallbackBit : uint32_t {
+    kCbUpdate = 1u << 0,
+    kCbLateUpdate = 1u << 1,
+    kCbFixedUpdate = 1u << 2,
+};
+
+class Component : public Tracked {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    Object& GetObject() const { return *object_; }
+    Transform& transform() const;
+    World& GetWorld() const;
+    template <class T>
+    T* GetComponent() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    /// Enabled, on an object active in a world, and its first-activation call has run.
+    bool IsActiveAndEnabled() const;
+
+    /// Runs `routine` now up to its first wait; it stops when this object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    /// Stops every routine this component runs.
+    void StopAllRoutines();
+
+    // Callbacks, in the order the engine sends them.
+    /// Once, when the object is instantiated or the component added (if active), else at first activation.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    /// Once, at the start of the frame after creation, before any update or physics call.
+    virtual void OnStart() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool) {}
+    /// After cloning: point references into the original tree at the copy's objects.
+    virtual void RemapReferences(const CloneMap&) {}
+
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    void SetCallbacks(uint32_t mask, Cloner cloner) {
+        callbacks_ = mask;
+        cloner_ = cloner;
+    }
+    uint32_t CallbackMask() const { return callbacks_; }
+    std::unique_ptr<Component> Clone() const;
+
+private:
+    friend class Object;
+    friend class World;
+    friend struct RoutineState;
+
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enabledNotified_ = false;  // OnEnable sent without a matching OnDisable
+    uint32_t callbacks_ = kCbUpdate | kCbLateUpdate | kCbFixedUpdate;
+    Cloner cloner_ = nullptr;
+    uint64_t order_ = 0;  // creation order in the world
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+};
+
+/// Which per-frame callbacks T overrides, so the world skips empty ones.
+template <class T>
+constexpr uint32_t CallbackMaskOf() {
+    uint32_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= kCbUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) m |= kCbLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
+        m |= kCbFixedUpdate;
+    return m;
+}
+
+template <class T>
+std::unique_ptr<Component> CloneComponent(const Component& c) {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        auto copy = std::make_unique<T>(static_cast<const T&>(c));
+        copy->SetCallbacks(CallbackMaskOf<T>(), &CloneComponent<T>);
+        return copy;
+    } else {
+        return nullptr;
+    }
+}
+
+}  // namespace qe

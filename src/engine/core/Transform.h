@@ -1,0 +1,57 @@
+#pragma once
+// Position, rotation and scale of one object, local to its parent; world values are derived on demand.
+#include "engine/core/Math.h"
+
+namespace qe {
+
+class Object;
+
+class Transform {
+public:
+    explicit Transform(Object* owner) : owner_(owner) {}
+
+    Object& GetObject() const { return *owner_; }
+
+    const Vec3& LocalPosition() const { return localPosition_; }
+    const Quat& LocalRotation() const { return localRotation_; }
+    const Vec3& LocalScale() const { return localScale_; }
+    Vec3 LocalEuler() const { return ToEuler(localRotation_); }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalEuler(const Vec3& degrees) { localRotation_ = FromEuler(degrees); }
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    /// World scale, ignoring the skew that rotated non-uniform parents introduce.
+    Vec3 LossyScale() const;
+    Vec3 Euler() const { return ToEuler(Rotation()); }
+    void SetPosition(const Vec3& world);
+    void SetRotation(const Quat& world);
+    void SetEuler(const Vec3& degrees) { SetRotation(FromEuler(degrees)); }
+
+    Vec3 Forward() const { return Rotation() * kForward; }
+    Vec3 Right() const { return Rotation() * kRight; }
+    Vec3 Up() const { return Rotation() * kUp; }
+
+    Mat4 LocalMatrix() const { return TRS(localPosition_, localRotation_, localScale_); }
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    Vec3 TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
+    Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1)); }
+    Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
+    Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(Rotation()) * world; }
+
+    void Translate(const Vec3& worldDelta) { SetPosition(Position() + worldDelta); }
+    /// Turns by Euler degrees about the object's own axes.
+    void Rotate(const Vec3& degrees) { localRotation_ = glm::normalize(localRotation_ * FromEuler(degrees)); }
+    void LookAt(const Vec3& worldTarget, const Vec3& up = kUp) { SetRotation(LookRotation(worldTarget - Position(), up)); }
+
+private:
+    Object* owner_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace qe

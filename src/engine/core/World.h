@@ -1,0 +1,164 @@
+#pragma once
+// The running game: scene objects, time, input, routines and the frame step.
+//
+// One frame step, given real elapsed dt:
+//   time advances; first-activation calls run; 0.02 s physics steps run as game time allows;
+//   input is dispatched; Update; routines resume; tweens advance; LateUpdate; deferred destroys;
+//   a pending scene load; then the front end draws.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Input.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace qe {
+
+struct Time {
+    static constexpr float kFixedDelta = 0.02f;
+    static constexpr float kMaxDelta = 1.0f / 3.0f;
+
+    float timeScale = 1;
+    float delta = 0;          ///< game delta of this frame (dt clamped, times timeScale)
+    float unscaledDelta = 0;  ///< real dt of this frame
+    double time = 0;          ///< game time since start
+    double unscaledTime = 0;
+    int frameCount = 0;
+    int physicsSteps = 0;  ///< physics steps since start
+    int targetFrameRate = -1;
+    bool inPhysicsStep = false;
+};
+
+/// A part of the engine that joins the frame step (physics, tweening, UI events).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    /// Inside each physics step, after the components' FixedUpdate.
+    virtual void PhysicsStep(float /*dt*/) {}
+    /// After routines: scaled and unscaled deltas.
+    virtual void Animate(float /*delta*/, float /*unscaledDelta*/) {}
+    /// An object is about to be destroyed or deactivated (its subtree included).
+    virtual void ObjectGone(Object&) {}
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world the game runs in; set while a World lives (the latest one created).
+    static World* Current();
+
+    Time time;
+    Layers layers;
+    Input input;
+    int screenWidth = 720;
+    int screenHeight = 1280;
+
+    /// Milliseconds of local wall-clock time since 1970-01-01 00:00 (the game clock).
+    int64_t NowMs() const;
+    /// Pins the game clock to `ms` now; from here on it advances with unscaled time.
+    void SetClock(int64_t ms);
+
+    // Objects.
+    /// A new root object in this world (active, created at once).
+    Object* CreateObject(std::string name);
+    /// Deep copy of `original` (a scene object or a detached template) placed under `parent` or as a root.
+    Object* Instantiate(const Object& original, Object* parent = nullptr);
+    /// Makes a detached tree part of the world under `parent` (or as a root): its components are created.
+    Object* AddTree(std::unique_ptr<Object> tree, Object* parent = nullptr);
+    /// Destroys the object (and its subtree) at the end of the frame; it reads as gone at once.
+    void Destroy(Object* o);
+    void Destroy(Component* c);
+    /// Keeps a root object (and its subtree) alive across scene loads.
+    void DontDestroyOnLoad(Object* o);
+    const std::vector<std::unique_ptr<Object>>& Roots() const { return roots_; }
+    /// A root by name or a path from a root ("App/3D/Place"); active objects only.
+    Object* Find(std::string_view path) const;
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindComponent() const;
+    template <class T>
+    std::vector<T*> FindComponents() const;
+
+    // Scenes.
+    using SceneBuilder = std::function<bool(World&, const std::string& name)>;
+    /// How scenes are built from their names (the asset layer installs its data-driven builder).
+    void SetSceneBuilder(SceneBuilder b) { sceneBuilder_ = std::move(b); }
+    /// At the end of this frame: destroy every object not kept, then build scene `name`.
+    void LoadScene(std::string name);
+    const std::string& ActiveSceneName() const { return sceneName_; }
+    bool SceneValid() const { return !sceneName_.empty(); }
+
+    // Frame step.
+    void Step(float dt);
+    void AddSystem(WorldSystem* s) { systems_.push_back(s); }
+    void RemoveSystem(WorldSystem* s) { std::erase(systems_, s); }
+    /// Sends OnApplicationPause(paused) to every active component.
+    void SetApplicationPaused(bool paused);
+
+    // Routines (used by Component::StartRoutine).
+    std::shared_ptr<RoutineState> Launch(Component& owner, Routine r);
+
+private:
+    friend class Object;
+    friend class Component;
+
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void QueueStart(Component& c);
+    void RunStarts();
+    void PhysicsStep();
+    void ResumeRoutines(bool physics);
+    void CallEach(uint32_t bit, void (Component::*fn)());
+    void FlushDestroys();
+    void DestroyNow(Object* o);
+    void Compact();
+    void Activated(Object& o);
+    void Deactivated(Object& o);
+
+    std::vector<std::unique_ptr<Object>> roots_;
+    std::vector<Component*> components_;  // creation order; nullptr where one went
+    std::vector<Component*> startQueue_;
+    std::vector<Object*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<WorldSystem*> systems_;
+    uint64_t nextOrder_ = 1;
+    size_t holes_ = 0;
+    double fixedAccumulator_ = 0;
+    bool hasClock_ = false;
+    int64_t clockBase_ = 0;
+    double clockAt_ = 0;
+    SceneBuilder sceneBuilder_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    World* previous_ = nullptr;
+};
+
+template <class T>
+T* World::FindComponent() const {
+    for (Component* c : components_)
+        if (c && c->IsAlive() && c->GetObject().ActiveInHierarchy())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindComponents() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+        if (c && c->IsAlive() && c->GetObject().ActiveInHierarchy())
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+}  // namespace qe
