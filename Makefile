@@ -18,13 +18,13 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@$(BUILD_DIR)/quillon $(ARGS)
+	@$(BUILD_DIR)/bin/quillon $(ARGS)
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 900
 
 bench: build
-	@for b in $(BUILD_DIR)/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b; done
 
 # Sanitizer build in its own folder, tests included.
 asan:
