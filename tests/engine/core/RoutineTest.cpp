@@ -65,6 +65,15 @@ TEST_F(Routines, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
 
 enum class Stopper { Deactivate, Destroy, Handle };
 
+std::string StopperName(Stopper s) {
+    switch (s) {
+        case Stopper::Deactivate: return "Deactivate";
+        case Stopper::Destroy: return "Destroy";
+        case Stopper::Handle: return "Handle";
+    }
+    return "?";
+}
+
 class RoutineStops : public Routines, public ::testing::WithParamInterface<Stopper> {};
 
 TEST_P(RoutineStops, ForGood) {
@@ -84,7 +93,8 @@ TEST_P(RoutineStops, ForGood) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Owner, RoutineStops,
-                         ::testing::Values(Stopper::Deactivate, Stopper::Destroy, Stopper::Handle));
+                         ::testing::Values(Stopper::Deactivate, Stopper::Destroy, Stopper::Handle),
+                         [](const auto& info) { return StopperName(info.param); });
 
 TEST_F(Routines, RoutineMayDestroyItsOwnObject) {
     struct SelfDestruct {
