@@ -1,0 +1,96 @@
+#pragma once
+// A particle emitter simulated in game time every frame; the front end draws its particles as
+// camera-facing quads. Particles leave from the object's origin inside a cone about its +z.
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace qe {
+
+/// Piecewise-linear value over 0..1 of a particle's life; no keys reads as 1.
+struct Curve {
+    std::vector<std::pair<float, float>> keys;  ///< (time, value), times rising
+    float Evaluate(float t) const;
+};
+
+/// Piecewise-linear colour over 0..1 of a particle's life; no keys reads as white.
+struct Gradient {
+    std::vector<std::pair<float, Color>> keys;
+    Color Evaluate(float t) const;
+};
+
+enum class SimulationSpace { Local, World };
+
+struct Burst {
+    float time = 0;  ///< seconds into each cycle
+    int count = 10;
+};
+
+struct Particle {
+    Vec3 position{0, 0, 0};  ///< in the emitter's space (local or world)
+    Vec3 velocity{0, 0, 0};
+    float age = 0;
+    float lifetime = 1;
+    float size = 1;  ///< start size; the drawn size follows `sizeOverLife`
+    Color color;     ///< start colour; the drawn colour follows `colorOverLife`
+};
+
+class ParticleSystem : public Component {
+public:
+    float duration = 5;        ///< length of one emission cycle, seconds
+    bool loop = true;
+    bool playOnAwake = true;   ///< starts playing each time it is enabled
+    float startLifetime = 2;
+    float startSpeed = 3;
+    float speedRandomness = 0; ///< 0..1: speed drawn from [speed * (1 - r), speed]
+    float startSize = 0.3f;
+    Color startColor;
+    float coneAngle = 25;      ///< half angle in degrees; 180 sends particles every way
+    float radius = 0;          ///< particles start within this distance of the origin
+    Vec3 gravity{0, 0, 0};     ///< world acceleration
+    float rateOverTime = 10;   ///< continuous emission, particles per second
+    std::vector<Burst> bursts;
+    Curve sizeOverLife;
+    Gradient colorOverLife;
+    SimulationSpace space = SimulationSpace::Local;
+    int maxParticles = 1000;
+    std::shared_ptr<Texture> texture;  ///< none: round soft dots
+    bool additive = false;
+    uint32_t seed = 1;
+
+    void Play();
+    /// Stops emitting; live particles finish their lives unless `clear`.
+    void Stop(bool clear = false);
+    void Clear() { particles_.clear(); }
+    bool IsPlaying() const { return playing_; }
+    /// Playing or still showing particles.
+    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    size_t ParticleCount() const { return particles_.size(); }
+    const std::vector<Particle>& Particles() const { return particles_; }
+    /// Advances the simulation; the frame step calls it with game delta.
+    void Simulate(float dt);
+
+    Vec3 WorldPosition(const Particle& p) const;
+    float SizeOf(const Particle& p) const { return p.size * sizeOverLife.Evaluate(p.age / p.lifetime); }
+    Color ColorOf(const Particle& p) const;
+
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void Emit(int count);
+    float Random01();
+
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    float cycleTime_ = 0;
+    float emitDebt_ = 0;
+    uint32_t rng_ = 0;
+};
+
+}  // namespace qe
