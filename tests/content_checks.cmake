@@ -1,2 +1,6 @@
 # Checks over the shipped content under assets/, each run by a content tool.
 # Every tool adds its own block below.
+
+# Sound effects: each shipped WAV under assets/Audio must equal a fresh synthesis by quillon-sfx.
+# Regenerate after changing a recipe with: build/bin/quillon-sfx
+add_test(NAME content.sfx_current COMMAND quillon-sfx --check "${QUILLON_ASSETS_DIR}/Audio")

@@ -1,19 +1,33 @@
-// The game's entry point. Without a front end the game runs headless and says so.
+// The game's entry point: the desktop host stands in for the phone's activity.
+// Without a front end the game runs headless and says so.
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/HeadlessRunner.h"
-#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/shell/DontDestroy.h"
+#include "host/DesktopHost.h"
+#include "host/HostOptions.h"
 
 int main(int argc, char** argv) {
-    int frames = 600;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::stoi(argv[++i]);
-    std::printf("Quillon: no window front end in this build yet; running %d frames headless.\n", frames);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(HostOptions::Usage(), stdout);
+        return 0;
+    }
+    HostOptions options;
+    std::string error;
+    if (!HostOptions::Parse(args, &options, &error)) {
+        std::fprintf(stderr, "quillon: %s\n%s", error.c_str(), HostOptions::Usage());
+        return 2;
+    }
+    std::printf("Quillon: no window front end in this build yet; running %d frames headless.\n", options.frames);
     qe::World world;
+    DesktopHost host(world, options);
+    DontDestroy::Create(world);
     qe::HeadlessRunner runner(world);
-    runner.Frames(frames);
+    for (int i = 0; i < options.frames && !host.Quit().QuitRequested(); ++i) runner.Step();
     std::printf("Quillon: ran %d frames (%.1f s of game time).\n", world.time.frameCount, world.time.time);
     return 0;
 }
