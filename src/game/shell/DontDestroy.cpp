@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/Light.h"
 #include "game/platform/MyAndroid.h"
 #include "game/shell/MyLog.h"
 
@@ -126,11 +127,11 @@ void DontDestroy::OnDisAgreeSubcribe() {
 }
 
 void DontDestroy::OpenShadow() {
-    if (sSetFirstLightShadows) sSetFirstLightShadows(GetWorld(), true);
+    if (qe::Light* light = qe::Light::First(GetWorld())) light->shadows = qe::ShadowMode::Soft;
 }
 
 void DontDestroy::CloseShadow() {
-    if (sSetFirstLightShadows) sSetFirstLightShadows(GetWorld(), false);
+    if (qe::Light* light = qe::Light::First(GetWorld())) light->shadows = qe::ShadowMode::None;
 }
 
 bool DontDestroy::OnHostMessage(const std::string& method, const std::string& arg) {

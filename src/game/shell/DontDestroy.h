@@ -41,9 +41,6 @@ public:
     /// Makes the player data (clearing the store first when asked); the data layer installs it.
     using DataMgrMaker = std::function<std::shared_ptr<DataMgr>(bool clearStore)>;
     static inline DataMgrMaker sMakeDataMgr;
-    /// Sets the shadows of the current scene's first light, if it has one; the renderer installs it.
-    using ShadowSwitch = std::function<void(qe::World&, bool soft)>;
-    static inline ShadowSwitch sSetFirstLightShadows;
 
     DontDestroy() = default;
     DontDestroy(const DontDestroy&) = delete;

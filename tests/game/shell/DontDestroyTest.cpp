@@ -6,6 +6,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Light.h"
 #include "game/platform/HostMessageTarget.h"
 #include "game/platform/MyAndroid.h"
 #include "game/shell/DontDestroy.h"
@@ -151,6 +152,16 @@ TEST_F(Persistent, SubscriptionAnswersReachOnlyAnOpenDialog) {
     d->OnDisAgreeSubcribe();
     DontDestroy::sSubcribeDialog = nullptr;
     EXPECT_EQ(dialog.got, (std::vector<std::string>{"10,20", "agree", "disagree"}));
+}
+
+TEST_F(Persistent, ShadowMessagesSwitchTheFirstLight) {
+    Start();
+    HostMessageTarget::Send(world, "DontDestroy", "CloseShadow", "");
+    auto* light = world.CreateObject("Sun")->AddComponent<qe::Light>();
+    HostMessageTarget::Send(world, "DontDestroy", "CloseShadow", "");
+    EXPECT_EQ(light->shadows, qe::ShadowMode::None);
+    HostMessageTarget::Send(world, "DontDestroy", "OpenShadow", "");
+    EXPECT_EQ(light->shadows, qe::ShadowMode::Soft);
 }
 
 TEST(LevelMapping, LevelsPastTheLastFileCycleFromFileTwo) {
