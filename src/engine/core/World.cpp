@@ -20,6 +20,9 @@ World::~World() {
     FlushDestroys();
     routines_.clear();
     roots_.clear();
+    // Owned systems go last: OnDestroy callbacks above may still reach them.
+    for (auto& sys : ownedSystems_) RemoveSystem(sys.get());
+    ownedSystems_.clear();
     if (gCurrent == this) gCurrent = previous_;
 }
 

@@ -102,6 +102,9 @@ public:
     void Step(float dt);
     void AddSystem(WorldSystem* s) { systems_.push_back(s); }
     void RemoveSystem(WorldSystem* s) { std::erase(systems_, s); }
+    /// The world's own system of type T, made from this world on first use; it goes with the world.
+    template <class T>
+    T& GetSystem();
     /// Sends OnApplicationPause(paused) to every active component.
     void SetApplicationPaused(bool paused);
 
@@ -132,6 +135,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<WorldSystem*> systems_;
+    std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;
     uint64_t nextOrder_ = 1;
     size_t holes_ = 0;
     double fixedAccumulator_ = 0;
@@ -143,6 +147,17 @@ private:
     std::string pendingScene_;
     World* previous_ = nullptr;
 };
+
+template <class T>
+T& World::GetSystem() {
+    for (auto& s : ownedSystems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    auto made = std::make_unique<T>(*this);
+    T& t = *made;
+    ownedSystems_.push_back(std::move(made));
+    AddSystem(&t);
+    return t;
+}
 
 template <class T>
 T* World::FindComponent() const {
