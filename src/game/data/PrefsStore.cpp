@@ -1,0 +1,176 @@
+#include "game/data/PrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "game/shell/MyLog.h"
+
+namespace {
+
+// No declared type on value: SQLite then keeps each value's own storage class, which the typed reads check.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+void LogFailure(std::string_view path, std::string_view what, sqlite3* db) {
+    MyLog::Error(
+        qe::Format("===>偏好存储 {0}: {1}失败: {2}", path, what, db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string_view path) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    MyLog::Error(qe::Format("===>偏好存储 {0}: {1} 失败: {2}", path, sql, message ? message : "?"));
+    sqlite3_free(message);
+    return false;
+}
+
+class Reset {
+public:
+    explicit Reset(sqlite3_stmt* s) : s_(s) {}
+    ~Reset() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    Reset(const Reset&) = delete;
+    Reset& operator=(const Reset&) = delete;
+
+private:
+    sqlite3_stmt* s_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
+    bool memory = path == ":memory:";
+    if (!memory) {
+        std::error_code ec;
+        auto folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            MyLog::Error(
+                qe::Format("===>偏好存储 {0}: 无法创建目录 {1}: {2}", path, folder.string(), ec.message()));
+            return nullptr;
+        }
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        LogFailure(path, "打开", db);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    std::unique_ptr<PrefsStore> store(new PrefsStore(db, path));
+    // WAL with NORMAL sync: a commit is atomic and survives a killed process; only a power cut may
+    // lose the last commits, never consistency.
+    if (!memory && !Exec(db, "PRAGMA journal_mode=WAL", path)) return nullptr;
+    if (!Exec(db, "PRAGMA synchronous=NORMAL", path) || !Exec(db, kSchema, path) || !store->Prepare())
+        return nullptr;
+    return store;
+}
+
+PrefsStore::PrefsStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+PrefsStore::~PrefsStore() {
+    sqlite3_finalize(get_);
+    sqlite3_finalize(set_);
+    sqlite3_finalize(clear_);
+    sqlite3_close(db_);
+}
+
+bool PrefsStore::Prepare() {
+    auto prepare = [this](const char* sql, sqlite3_stmt** out) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK)
+            return true;
+        LogFailure(path_, sql, db_);
+        return false;
+    };
+    return prepare("SELECT value FROM prefs WHERE key = ?1", &get_) &&
+           prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", &set_) &&
+           prepare("DELETE FROM prefs", &clear_);
+}
+
+bool PrefsStore::Run(sqlite3_stmt* stmt, std::string_view key) const {
+    if (sqlite3_step(stmt) == SQLITE_DONE) {
+        ++writes_;
+        return true;
+    }
+    LogFailure(path_, qe::Format("写入 \"{0}\" ", key), db_);
+    return false;
+}
+
+bool PrefsStore::SetInt(std::string_view key, int64_t value) {
+    Reset reset(set_);
+    sqlite3_bind_text(set_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(set_, 2, value);
+    return Run(set_, key);
+}
+
+bool PrefsStore::SetFloat(std::string_view key, double value) {
+    Reset reset(set_);
+    sqlite3_bind_text(set_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    sqlite3_bind_double(set_, 2, value);
+    return Run(set_, key);
+}
+
+bool PrefsStore::SetString(std::string_view key, std::string_view value) {
+    Reset reset(set_);
+    sqlite3_bind_text(set_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(set_, 2, value.data(), int(value.size()), SQLITE_STATIC);
+    return Run(set_, key);
+}
+
+bool PrefsStore::Clear() {
+    Reset reset(clear_);
+    return Run(clear_, "*");
+}
+
+PrefsStore::Value PrefsStore::Get(std::string_view key) const {
+    Reset reset(get_);
+    sqlite3_bind_text(get_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    Value v;
+    int rc = sqlite3_step(get_);
+    if (rc == SQLITE_DONE) return v;
+    if (rc != SQLITE_ROW) {
+        LogFailure(path_, qe::Format("读取 \"{0}\" ", key), db_);
+        return v;
+    }
+    switch (sqlite3_column_type(get_, 0)) {
+        case SQLITE_INTEGER:
+            v.kind = Kind::Int;
+            v.i = sqlite3_column_int64(get_, 0);
+            break;
+        case SQLITE_FLOAT:
+            v.kind = Kind::Float;
+            v.f = sqlite3_column_double(get_, 0);
+            break;
+        case SQLITE_TEXT: {
+            v.kind = Kind::String;
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+            v.s.assign(text, size_t(sqlite3_column_bytes(get_, 0)));
+            break;
+        }
+        default:
+            v.kind = Kind::Other;
+            break;
+    }
+    return v;
+}
+
+std::string PrefsStore::IntegrityCheck() const {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db_);
+    std::string report;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!report.empty()) report += "\n";
+        report += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    if (rc != SQLITE_DONE) report += std::string(report.empty() ? "" : "\n") + sqlite3_errmsg(db_);
+    sqlite3_finalize(stmt);
+    return report;
+}

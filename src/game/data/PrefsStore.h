@@ -1,0 +1,57 @@
+#pragma once
+// The player's preference file: one SQLite database in WAL mode, keys mapped to an integer, a float or a
+// text. Every Set is its own committed transaction, so a killed process keeps every value it had finished
+// writing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class PrefsStore {
+public:
+    enum class Kind { Absent, Int, Float, String, Other };
+
+    struct Value {
+        Kind kind = Kind::Absent;
+        int64_t i = 0;
+        double f = 0;
+        std::string s;
+    };
+
+    /// Opens (creating if needed, folders included) the store at `path`; on failure logs why and
+    /// returns nullptr. ":memory:" gives a store that lives only as long as the object.
+    static std::unique_ptr<PrefsStore> Open(const std::string& path);
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+    /// Each returns false (and logs) when the write did not commit.
+    bool SetInt(std::string_view key, int64_t value);
+    bool SetFloat(std::string_view key, double value);
+    bool SetString(std::string_view key, std::string_view value);
+    /// Removes every key.
+    bool Clear();
+
+    Value Get(std::string_view key) const;
+    /// Writes committed through this connection since it opened.
+    uint64_t WriteCount() const { return writes_; }
+    /// SQLite's own consistency check: "ok" when the file is sound, else its findings.
+    std::string IntegrityCheck() const;
+
+private:
+    PrefsStore(sqlite3* db, std::string path);
+    bool Prepare();
+    bool Run(sqlite3_stmt* stmt, std::string_view key) const;
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* clear_ = nullptr;
+    mutable uint64_t writes_ = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// One car of a saved board, kept in memory while the player visits the city.
+#include "engine/core/Math.h"
+#include "game/traffic/CarScale.h"
+#include "game/traffic/MoveType.h"
+
+struct CarTempData {
+    MoveType canMove = MoveType::Horizontal;
+    CarScale scale = CarScale::Big;
+    /// The car body's scene position; for a car that was moving, where it last stood still.
+    qe::Vec3 pos{0, 0, 0};
+};
