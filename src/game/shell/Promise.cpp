@@ -4,13 +4,11 @@
 
 void Promise::Execute(Finish finishAction) {
     if (_hasExecute) throw std::invalid_argument("===>当前promise已经执行过了,请不要重新执行!");
-    _finishAction = std::move(finishAction);
     _hasExecute = true;
-    // The worker may outlive the caller's last reference to this promise.
-    Finish finish = [action = _finishAction] {
+    Finish finish = [action = std::move(finishAction)] {
         if (action) action();
     };
-    if (_workerAction) _workerAction(finish);
+    if (_workerAction) _workerAction(std::move(finish));
 }
 
 void Promise::All(const std::vector<Ptr>& promises, Finish callback) {

@@ -27,6 +27,6 @@ public:
 
 private:
     Worker _workerAction;
-    Finish _finishAction;
+    // The finish action lives in the worker's hands only: a chain's finish holds the chain's promises.
     bool _hasExecute = false;
 };
