@@ -1,0 +1,87 @@
+#include "engine/physics/WorldBox.h"
+
+#include <cmath>
+
+namespace qe {
+
+WorldBox WorldBox::From(const Mat4& m, const Vec3& localCenter, const Vec3& size) {
+    WorldBox b;
+    b.center = Vec3(m * Vec4(localCenter, 1));
+    for (int i = 0; i < 3; ++i) b.axis[i] = Vec3(m[i]) * (size[i] * 0.5f);
+    return b;
+}
+
+WorldBox WorldBox::From(const Vec3& center, const Vec3& halfExtents, const Quat& rotation) {
+    WorldBox b;
+    b.center = center;
+    glm::mat3 r = glm::mat3_cast(rotation);
+    for (int i = 0; i < 3; ++i) b.axis[i] = r[i] * halfExtents[i];
+    return b;
+}
+
+Vec3 WorldBox::HalfBounds() const { return glm::abs(axis[0]) + glm::abs(axis[1]) + glm::abs(axis[2]); }
+
+namespace {
+
+float Radius(const WorldBox& b, const Vec3& l) {
+    return std::abs(glm::dot(b.axis[0], l)) + std::abs(glm::dot(b.axis[1], l)) + std::abs(glm::dot(b.axis[2], l));
+}
+
+// Near-parallel edges give a cross product made of rounding noise; such an axis proves nothing.
+bool Separates(const WorldBox& a, const WorldBox& b, const Vec3& d, const Vec3& u, const Vec3& v) {
+    Vec3 l = glm::cross(u, v);
+    if (glm::dot(l, l) <= 1e-6f * glm::dot(u, u) * glm::dot(v, v)) return false;
+    return std::abs(glm::dot(d, l)) > Radius(a, l) + Radius(b, l);
+}
+
+}  // namespace
+
+bool Overlaps(const WorldBox& a, const WorldBox& b) {
+    Vec3 d = b.center - a.center;
+    for (const WorldBox* box : {&a, &b})
+        for (int i = 0; i < 3; ++i)
+            if (Separates(a, b, d, box->axis[(i + 1) % 3], box->axis[(i + 2) % 3])) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (Separates(a, b, d, a.axis[i], b.axis[j])) return false;
+    return true;
+}
+
+std::optional<RayBoxHit> Raycast(const WorldBox& box, const Vec3& origin, const Vec3& direction, float maxDistance) {
+    glm::mat3 m(box.axis[0], box.axis[1], box.axis[2]);
+    float det = glm::determinant(m);
+    if (std::abs(det) < 1e-12f) return std::nullopt;  // a flat box has no inside to enter
+    glm::mat3 inv = glm::inverse(m);
+    // In the box's own coordinates it is the cube [-1, 1]^3 and distances along the ray are unchanged.
+    Vec3 o = inv * (origin - box.center);
+    Vec3 d = inv * direction;
+    float tNear = -INFINITY, tFar = INFINITY;
+    int face = -1;
+    float faceSign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (o[i] < -1 || o[i] > 1) return std::nullopt;
+            continue;
+        }
+        float t0 = (-1 - o[i]) / d[i];
+        float t1 = (1 - o[i]) / d[i];
+        float sign = -1;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            sign = 1;
+        }
+        if (t0 > tNear) {
+            tNear = t0;
+            face = i;
+            faceSign = sign;
+        }
+        tFar = std::min(tFar, t1);
+        if (tNear > tFar) return std::nullopt;
+    }
+    if (face < 0 || tNear < 0 || tNear > maxDistance) return std::nullopt;
+    Vec3 local(0);
+    local[face] = faceSign;
+    return RayBoxHit{tNear, glm::normalize(glm::transpose(inv) * local)};
+}
+
+}  // namespace qe

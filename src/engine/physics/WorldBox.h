@@ -1,0 +1,35 @@
+#pragma once
+// A collider's box as the world sees it: the image of a cube under the whole hierarchy's matrix, so
+// rotated parents with non-uniform scale skew it into a parallelepiped and the tests stay exact.
+#include <optional>
+
+#include "engine/core/Math.h"
+
+namespace qe {
+
+struct WorldBox {
+    Vec3 center{0, 0, 0};
+    Vec3 axis[3]{{0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, 0.5f}};  ///< half edges; they need not be orthogonal
+
+    /// The box of `size` around the local point `localCenter` under `localToWorld`.
+    static WorldBox From(const Mat4& localToWorld, const Vec3& localCenter, const Vec3& size);
+    /// An upright oriented box.
+    static WorldBox From(const Vec3& center, const Vec3& halfExtents, const Quat& rotation);
+
+    /// Half size of the axis-aligned box that holds this one.
+    Vec3 HalfBounds() const;
+};
+
+struct RayBoxHit {
+    float distance;
+    Vec3 normal;  ///< unit normal of the face the ray enters through
+};
+
+/// Separating-axis test; boxes that only touch overlap.
+bool Overlaps(const WorldBox& a, const WorldBox& b);
+
+/// Where a ray from `origin` along the unit `direction` enters the box within `maxDistance`.
+/// A ray that starts inside the box does not hit it.
+std::optional<RayBoxHit> Raycast(const WorldBox& box, const Vec3& origin, const Vec3& direction, float maxDistance);
+
+}  // namespace qe

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+using qe::Collider;
+using qe::Object;
+using qe::Physics;
+using qe::Rigidbody;
+using qe::Vec3;
+
+std::vector<std::string> gLog;
+
+// Logs "<own object>.<kind>:<other collider's object>" for every trigger message it gets.
+struct Probe : qe::Component {
+    void Note(const char* kind, Collider& other) {
+        gLog.push_back(GetObject().Name() + "." + kind + ":" + other.GetObject().Name());
+    }
+    void OnTriggerEnter(Collider& other) override { Note("enter", other); }
+    void OnTriggerStay(Collider& other) override { Note("stay", other); }
+    void OnTriggerExit(Collider& other) override { Note("exit", other); }
+};
+
+class PhysicsTest : public ::testing::Test {
+public:
+    void SetUp() override { gLog.clear(); }
+
+    Object* Box(const std::string& name, Vec3 pos, Vec3 size, bool trigger, Object* parent = nullptr) {
+        Object* o = parent ? parent->CreateChild(name) : world.CreateObject(name);
+        o->transform().SetLocalPosition(pos);
+        auto* c = o->AddComponent<Collider>();
+        c->size = size;
+        c->isTrigger = trigger;
+        o->AddComponent<Probe>();
+        return o;
+    }
+    Rigidbody* Body(Object* o, Vec3 velocity = Vec3(0), bool kinematic = false) {
+        auto* b = o->AddComponent<Rigidbody>();
+        b->velocity = velocity;
+        b->isKinematic = kinematic;
+        return b;
+    }
+    // One frame of exactly one physics step; returns what it logged.
+    std::string Step() {
+        gLog.clear();
+        world.Step(qe::Time::kFixedDelta);
+        std::string s;
+        for (auto& line : gLog) s += (s.empty() ? "" : " ") + line;
+        return s;
+    }
+    std::vector<std::string> Steps(int n) {
+        std::vector<std::string> out;
+        for (int i = 0; i < n; ++i) out.push_back(Step());
+        return out;
+    }
+
+    qe::World world;
+};
+
+// A mover of size 1 starts at x = -3 and goes +1 per step along x (at z = lane) through a target.
+struct SweepCase {
+    const char* name;
+    std::function<void(PhysicsTest&, Object* mover)> build;
+    float lane;
+    std::vector<int> touching;  // steps (from 1) on which the two overlap
+};
+
+class Sweep : public PhysicsTest, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(Sweep, EnterStayExitFollowTheOverlap) {
+    const SweepCase& tc = GetParam();
+    Object* mover = Box("mover", Vec3(-3, 0, tc.lane), Vec3(1), false);
+    Body(mover, Vec3(1 / qe::Time::kFixedDelta, 0, 0));
+    tc.build(*this, mover);
+    world.Step(0);  // starts the components without a physics step
+
+    std::vector<std::string> expected;
+    bool before = false;
+    for (int step = 1; step <= 7; ++step) {
+        bool now = std::ranges::find(tc.touching, step) != tc.touching.end();
+        std::string kind = now ? (before ? "stay" : "enter") : (before ? "exit" : "");
+        expected.push_back(kind.empty() ? "" : "mover." + kind + ":target target." + kind + ":mover");
+        before = now;
+    }
+    EXPECT_EQ(Steps(7), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, Sweep,
+    ::testing::Values(
+        // Half sizes 1 + 0.5: touching while |x| <= 1.5, x = -2 .. 4 over the steps.
+        SweepCase{"Upright", [](PhysicsTest& t, Object*) { t.Box("target", Vec3(0), Vec3(2), true); }, 0, {2, 3, 4}},
+        // A thin plate turned +45 degrees about y runs along x = z, so a lane at z = 2 meets it near x = 2.
+        SweepCase{"Rotated",
+                  [](PhysicsTest& t, Object*) {
+                      t.Box("target", Vec3(0), Vec3(0.2f, 1, 20), true)->transform().SetLocalEuler(Vec3(0, 45, 0));
+                  },
+                  2, {4, 5, 6}},
+        // The parent's scale widens the child trigger to 6 units: touching while |x| <= 3.5.
+        SweepCase{"ScaledParent",
+                  [](PhysicsTest& t, Object*) {
+                      Object* p = t.world.CreateObject("parent");
+                      p->transform().SetLocalScale(Vec3(3, 1, 1));
+                      t.Box("target", Vec3(0), Vec3(2), true, p);
+                  },
+                  0, {1, 2, 3, 4, 5, 6}},
+        // The trigger rides on the moving body and touches a static wall box.
+        SweepCase{"TriggerOnMover",
+                  [](PhysicsTest& t, Object* mover) {
+                      mover->GetComponent<Collider>()->isTrigger = true;
+                      t.Box("target", Vec3(0), Vec3(2), false);
+                  },
+                  0, {2, 3, 4}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two overlapping boxes that must or must not report a contact.
+struct PairCase {
+    const char* name;
+    std::function<void(PhysicsTest&)> build;
+    bool contact;
+};
+
+class Pairs : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(Pairs, ContactOnlyWhenTheRulesAllow) {
+    GetParam().build(*this);
+    world.Step(0);
+    std::string log = Step();
+    EXPECT_EQ(!log.empty(), GetParam().contact) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Pairs,
+    ::testing::Values(
+        PairCase{"TriggerAndBody",
+                 [](PhysicsTest& t) {
+                     t.Box("a", Vec3(0), Vec3(1), true);
+                     t.Body(t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), false));
+                 },
+                 true},
+        PairCase{"KinematicBodyCounts",
+                 [](PhysicsTest& t) {
+                     t.Box("a", Vec3(0), Vec3(1), true);
+                     t.Body(t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), false), Vec3(0), true);
+                 },
+                 true},
+        PairCase{"TwoBodilessColliders",
+                 [](PhysicsTest& t) {
+                     t.Box("a", Vec3(0), Vec3(1), true);
+                     t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), true);
+                 },
+                 false},
+        PairCase{"NoTrigger",
+                 [](PhysicsTest& t) {
+                     t.Body(t.Box("a", Vec3(0), Vec3(1), false));
+                     t.Body(t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), false));
+                 },
+                 false},
+        PairCase{"PartsOfOneBody",
+                 [](PhysicsTest& t) {
+                     Object* car = t.Box("car", Vec3(0), Vec3(1), false);
+                     t.Body(car);
+                     Object* nose = t.Box("nose", Vec3(0, 0, 0.5f), Vec3(0.5f), true, car);
+                     t.Box("tip", Vec3(0, 0, 0.2f), Vec3(0.5f), true, nose);
+                 },
+                 false},
+        PairCase{"ChildOfOtherBody",
+                 [](PhysicsTest& t) {
+                     Object* car = t.Box("car", Vec3(0), Vec3(1), false);
+                     t.Body(car);
+                     Object* nose = t.Box("nose", Vec3(0, 0, 0.5f), Vec3(0.5f), true, car);
+                     t.Body(t.Box("inner", Vec3(0), Vec3(0.3f), false, nose));
+                 },
+                 true},
+        PairCase{"LayersThatDoNotCollide",
+                 [](PhysicsTest& t) {
+                     t.world.layers.SetCollide(8, 9, false);
+                     t.Box("a", Vec3(0), Vec3(1), true)->SetLayer(8);
+                     Object* b = t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), false);
+                     b->SetLayer(9);
+                     t.Body(b);
+                 },
+                 false},
+        PairCase{"NearMissOfTurnedBoxes",
+                 [](PhysicsTest& t) {
+                     // Their bounds overlap but the turned corners stay apart.
+                     t.Box("a", Vec3(0), Vec3(1), true)->transform().SetLocalEuler(Vec3(0, 45, 0));
+                     Object* b = t.Box("b", Vec3(1.1f, 0, 1.1f), Vec3(1), false);
+                     b->transform().SetLocalEuler(Vec3(0, 45, 0));
+                     t.Body(b);
+                 },
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, MessagesReachColliderAndBodyObjectsInCreationOrder) {
+    Object* car = world.CreateObject("car");
+    car->AddComponent<Probe>();
+    Body(car);
+    Box("nose", Vec3(0, 0, 2), Vec3(1), true, car);
+    Box("wall", Vec3(0, 0, 2.5f), Vec3(1), false);
+    Box("zone", Vec3(0, 0, 1.5f), Vec3(1), true);
+    world.Step(0);
+    EXPECT_EQ(Step(), "nose.enter:wall car.enter:wall wall.enter:nose "
+                      "nose.enter:zone car.enter:zone zone.enter:nose");
+    EXPECT_EQ(Step(), "nose.stay:wall car.stay:wall wall.stay:nose "
+                      "nose.stay:zone car.stay:zone zone.stay:nose");
+}
+
+// Something happens to the mover while it sits in the trigger; then it is carried out of it.
+struct LeaveCase {
+    const char* name;
+    std::function<void(qe::World&, Object* mover)> act;
+    std::string after;  // what the next step logs
+    std::string apart;  // what the step that carries them apart logs
+};
+
+class Leave : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(Leave, GoneCollidersSendNoExitAndComeBackFresh) {
+    Object* zone = Box("zone", Vec3(0), Vec3(1), true);
+    Object* mover = Box("mover", Vec3(0), Vec3(1), false);
+    Body(mover);
+    world.Step(0);
+    ASSERT_EQ(Step(), "zone.enter:mover mover.enter:zone");
+    GetParam().act(world, mover);
+    EXPECT_EQ(Step(), GetParam().after);
+    mover->transform().SetPosition(Vec3(10, 0, 0));
+    zone->transform().SetPosition(Vec3(-10, 0, 0));
+    EXPECT_EQ(Steps(2), (std::vector<std::string>{GetParam().apart, ""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Leave,
+    ::testing::Values(LeaveCase{"Destroyed", [](qe::World& w, Object* m) { w.Destroy(m); }, "", ""},
+                      LeaveCase{"Deactivated", [](qe::World&, Object* m) { m->SetActive(false); }, "", ""},
+                      LeaveCase{"ColliderDisabled",
+                                [](qe::World&, Object* m) { m->GetComponent<Collider>()->SetEnabled(false); }, "",
+                                ""},
+                      LeaveCase{"BackWithinTheFrame",
+                                [](qe::World&, Object* m) {
+                                    m->SetActive(false);
+                                    m->SetActive(true);
+                                },
+                                "zone.enter:mover mover.enter:zone", "zone.exit:mover mover.exit:zone"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Destroys its own object on the first contact, before the other side hears of it.
+struct SelfDestruct : qe::Component {
+    void OnTriggerEnter(Collider&) override { GetWorld().Destroy(&GetObject()); }
+};
+
+TEST_F(PhysicsTest, CallbackDestroyingItsObjectStopsLaterMessages) {
+    Object* zone = Box("zone", Vec3(0), Vec3(1), true);
+    zone->AddComponent<SelfDestruct>();
+    Body(Box("a", Vec3(0.2f, 0, 0), Vec3(1), false));
+    Body(Box("b", Vec3(-0.2f, 0, 0), Vec3(1), false));
+    world.Step(0);
+    EXPECT_EQ(Step(), "zone.enter:a");
+    EXPECT_EQ(Step(), "");
+}
+
+TEST_F(PhysicsTest, RaycastFindsNearestHitWithinMaskAndLength) {
+    Object* wall = Box("wall", Vec3(0, 0, 5), Vec3(4, 4, 1), false);
+    wall->SetLayer(8);
+    Box("zone", Vec3(0, 0, 3), Vec3(2, 2, 2), true)->SetLayer(9);
+    Object* turned = Box("turned", Vec3(0, 0, 10), Vec3(2, 2, 2), false);
+    turned->transform().SetLocalEuler(Vec3(0, 45, 0));
+    Object* ignored = Box("ignored", Vec3(0, 0, 1), Vec3(0.5f), false);
+    ignored->SetLayer(2);
+    Physics& physics = Physics::Of(world);
+    const uint32_t all = Physics::kDefaultRaycastLayers;
+
+    struct Case {
+        Vec3 origin;
+        float length;
+        uint32_t mask;
+        const char* hit;
+        float distance;
+    };
+    const Case cases[] = {
+        {Vec3(0), 100, all, "zone", 2},                                 // the trigger is hit, nearer than the wall
+        {Vec3(0), 100, all & ~(1u << 9), "wall", 4.5f},                 // masked trigger: the wall behind it
+        {Vec3(0), 100, 1u << 0, "turned", 10 - std::sqrt(2.0f)},        // the turned box meets the ray with its edge
+        {Vec3(0), 1.5f, all, nullptr, 0},                               // too short
+        {Vec3(0, 0, 3), 100, all, "wall", 1.5f},                        // starting inside the trigger skips it
+        {Vec3(0), 100, Physics::kAllLayers, "ignored", 0.75f},          // only asked-for layers are skipped
+    };
+    for (const Case& c : cases) {
+        auto hit = physics.Raycast(c.origin, Vec3(0, 0, 2), c.length, c.mask);
+        SCOPED_TRACE(c.hit ? c.hit : "none");
+        ASSERT_EQ(hit.has_value(), c.hit != nullptr);
+        if (!hit) continue;
+        EXPECT_EQ(hit->collider->GetObject().Name(), c.hit);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+        EXPECT_NEAR(hit->point.z, c.origin.z + c.distance, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsTest, SkewedBoxMatchesItsLocalSpace) {
+    // A turned child of a turned, stretched parent is a parallelogram in the world, not a box.
+    Object* parent = world.CreateObject("parent");
+    parent->transform().SetLocalEuler(Vec3(0, 30, 0));
+    parent->transform().SetLocalScale(Vec3(4, 1, 1));
+    Object* child = Box("child", Vec3(0.2f, 0, 0), Vec3(1, 1, 2), false, parent);
+    child->transform().SetLocalEuler(Vec3(0, -50, 10));
+    Collider& c = *child->GetComponent<Collider>();
+    Physics& physics = Physics::Of(world);
+
+    int inside = 0;
+    for (float x = -4; x <= 4; x += 0.25f)
+        for (float z = -4; z <= 4; z += 0.25f) {
+            Vec3 p(x, 0.1f, z);
+            Vec3 local = child->transform().InverseTransformPoint(p) / c.size;
+            float edge = std::max({std::abs(local.x), std::abs(local.y), std::abs(local.z)});
+            if (std::abs(edge - 0.5f) < 0.02f) continue;  // too close to a face to call
+            bool expected = edge < 0.5f;
+            inside += expected;
+            bool overlap = !physics.OverlapBox(p, Vec3(1e-3f)).empty();
+            EXPECT_EQ(overlap, expected) << "at " << x << ", " << z;
+            auto hit = physics.Raycast(p - Vec3(0, 5, 0), Vec3(0, 1, 0), 10);
+            if (expected) {
+                EXPECT_TRUE(hit && hit->distance < 5) << "ray up at " << x << ", " << z;
+            }
+            if (!hit) continue;
+            Vec3 onFace = glm::abs(child->transform().InverseTransformPoint(hit->point) / c.size);
+            EXPECT_NEAR(std::max({onFace.x, onFace.y, onFace.z}), 0.5f, 1e-4f) << "ray up at " << x << ", " << z;
+        }
+    EXPECT_GT(inside, 20);
+}
+
+}  // namespace
