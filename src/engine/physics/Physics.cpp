@@ -84,14 +84,12 @@ void Physics::BuildProxies() {
         if (!c->IsActiveAndEnabled()) continue;
         Proxy p;
         p.box = c->Box();
-        Vec3 half = p.box.HalfBounds();
-        p.lo = p.box.center - half;
-        p.hi = p.box.center + half;
         p.collider = c;
         p.body = c->AttachedRigidbody();
         p.layer = c->GetObject().Layer();
+        Vec3 half = p.box.HalfBounds();
         int cls = (c->isTrigger ? kTrigger : 0) | (p.body ? kBody : 0);
-        classes_[cls].push_back(int(proxies_.size()));
+        classes_[cls].push_back({p.box.center - half, p.box.center + half, int(proxies_.size())});
         proxies_.push_back(p);
         sum += p.box.center;
         sum2 += p.box.center * p.box.center;
@@ -100,8 +98,7 @@ void Physics::BuildProxies() {
     float n = float(std::max<size_t>(proxies_.size(), 1));
     Vec3 spread = sum2 / n - (sum / n) * (sum / n);
     axis_ = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-    for (auto& list : classes_)
-        std::ranges::sort(list, {}, [&](int i) { return proxies_[i].lo[axis_]; });
+    for (auto& list : classes_) std::ranges::sort(list, {}, [&](const Bounds& b) { return b.lo[axis_]; });
 }
 
 void Physics::FindPairs() {
@@ -116,35 +113,31 @@ void Physics::FindPairs() {
     std::ranges::sort(found_, {}, &Contact::key);
 }
 
-void Physics::SelfPairs(const std::vector<int>& list) {
+void Physics::SelfPairs(const std::vector<Bounds>& list) {
     for (size_t i = 0; i < list.size(); ++i) {
-        float hi = proxies_[list[i]].hi[axis_];
-        for (size_t j = i + 1; j < list.size() && proxies_[list[j]].lo[axis_] <= hi; ++j) TestPair(list[i], list[j]);
+        float hi = list[i].hi[axis_];
+        for (size_t j = i + 1; j < list.size() && list[j].lo[axis_] <= hi; ++j) TestPair(list[i], list[j]);
     }
 }
 
-void Physics::CrossPairs(const std::vector<int>& first, const std::vector<int>& second) {
+void Physics::CrossPairs(const std::vector<Bounds>& first, const std::vector<Bounds>& second) {
     // Each overlapping pair is met once: from the one whose interval starts first.
     size_t from = 0;
-    for (int a : first) {
-        const Proxy& p = proxies_[a];
-        while (from < second.size() && proxies_[second[from]].lo[axis_] < p.lo[axis_]) ++from;
-        for (size_t j = from; j < second.size() && proxies_[second[j]].lo[axis_] <= p.hi[axis_]; ++j)
-            TestPair(a, second[j]);
+    for (const Bounds& p : first) {
+        while (from < second.size() && second[from].lo[axis_] < p.lo[axis_]) ++from;
+        for (size_t j = from; j < second.size() && second[j].lo[axis_] <= p.hi[axis_]; ++j) TestPair(p, second[j]);
     }
     from = 0;
-    for (int b : second) {
-        const Proxy& q = proxies_[b];
-        while (from < first.size() && proxies_[first[from]].lo[axis_] <= q.lo[axis_]) ++from;
-        for (size_t i = from; i < first.size() && proxies_[first[i]].lo[axis_] <= q.hi[axis_]; ++i)
-            TestPair(first[i], b);
+    for (const Bounds& q : second) {
+        while (from < first.size() && first[from].lo[axis_] <= q.lo[axis_]) ++from;
+        for (size_t i = from; i < first.size() && first[i].lo[axis_] <= q.hi[axis_]; ++i) TestPair(first[i], q);
     }
 }
 
-void Physics::TestPair(int i, int j) {
-    const Proxy& p = proxies_[i];
-    const Proxy& q = proxies_[j];
-    if (glm::any(glm::lessThan(p.hi, q.lo)) || glm::any(glm::lessThan(q.hi, p.lo))) return;
+void Physics::TestPair(const Bounds& pb, const Bounds& qb) {
+    if (glm::any(glm::lessThan(pb.hi, qb.lo)) || glm::any(glm::lessThan(qb.hi, pb.lo))) return;
+    const Proxy& p = proxies_[pb.proxy];
+    const Proxy& q = proxies_[qb.proxy];
     if (p.body && p.body == q.body) return;
     if (!world_.layers.Collide(p.layer, q.layer)) return;
     if (!Overlaps(p.box, q.box)) return;

@@ -48,6 +48,9 @@ public:
     std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation = Quat(1, 0, 0, 0),
                                       uint32_t layerMask = kAllLayers) const;
 
+    /// Pairs in contact after the last step.
+    size_t ContactCount() const { return contacts_.size(); }
+
     void PhysicsStep(float dt) override;
 
 private:
@@ -56,10 +59,13 @@ private:
 
     struct Proxy {
         WorldBox box;
-        Vec3 lo, hi;
         Collider* collider;
         const Rigidbody* body;
         int layer;
+    };
+    struct Bounds {  // compact, so the sweep runs through few cache lines
+        Vec3 lo, hi;
+        int proxy;
     };
     struct Contact {
         uint64_t key;  // creation serials of the pair, earlier one high
@@ -81,9 +87,9 @@ private:
     void Integrate(float dt);
     void BuildProxies();
     void FindPairs();
-    void SelfPairs(const std::vector<int>& list);
-    void CrossPairs(const std::vector<int>& first, const std::vector<int>& second);
-    void TestPair(int i, int j);
+    void SelfPairs(const std::vector<Bounds>& list);
+    void CrossPairs(const std::vector<Bounds>& first, const std::vector<Bounds>& second);
+    void TestPair(const Bounds& p, const Bounds& q);
     void UpdateContacts();
     void Deliver();
     void Send(Collider& self, Collider& other, Kind kind);
@@ -99,7 +105,7 @@ private:
     // Scratch of one step, kept to spare allocations.
     int axis_ = 0;
     std::vector<Proxy> proxies_;
-    std::vector<int> classes_[4];  // by trigger bit | body bit
+    std::vector<Bounds> classes_[4];  // by trigger bit | body bit
     std::vector<Contact> found_;
     std::vector<Event> events_;
     std::vector<Component*> receivers_;
