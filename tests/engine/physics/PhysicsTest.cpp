@@ -233,9 +233,10 @@ TEST_P(Leave, GoneCollidersSendNoExitAndComeBackFresh) {
     Body(mover);
     world.Step(0);
     ASSERT_EQ(Step(), "zone.enter:mover mover.enter:zone");
+    qe::Ref<Object> still(mover);
     GetParam().act(world, mover);
     EXPECT_EQ(Step(), GetParam().after);
-    mover->transform().SetPosition(Vec3(10, 0, 0));
+    if (still) still->transform().SetPosition(Vec3(10, 0, 0));
     zone->transform().SetPosition(Vec3(-10, 0, 0));
     EXPECT_EQ(Steps(2), (std::vector<std::string>{GetParam().apart, ""}));
 }
