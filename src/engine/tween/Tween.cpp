@@ -22,7 +22,9 @@ template <class T>
 T Offset(const T& a, const T& b) {
     return a + b;
 }
-Color Offset(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+Color Offset(const Color& a, const Color& b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
 
 template <class T>
 struct ValueTrack final : TweenTrack {
@@ -91,7 +93,8 @@ struct PathTrack final : TweenTrack {
         way = {start};
         for (const Vec3& p : points) way.push_back(relative ? start + p : p);
         reach = {0};
-        for (size_t i = 1; i < way.size(); ++i) reach.push_back(reach.back() + glm::length(way[i] - way[i - 1]));
+        for (size_t i = 1; i < way.size(); ++i)
+            reach.push_back(reach.back() + glm::length(way[i] - way[i - 1]));
     }
     void Apply(float e) override {
         float d = std::clamp(e, 0.0f, 1.0f) * reach.back();
@@ -136,7 +139,9 @@ TweenTarget::TweenTarget(Component* component) {
     if (component->IsAlive()) world_ = component->GetObject().GetWorld();
 }
 
-World* TweenTarget::GetWorld() const { return world_ ? world_ : World::Current(); }
+World* TweenTarget::GetWorld() const {
+    return world_ ? world_ : World::Current();
+}
 
 // ---- making tweens ----
 
@@ -169,8 +174,10 @@ Tween Tween::MakeValue(TweenTarget target, std::function<T()> get, std::function
 
 template Tween Tween::MakeValue<float>(TweenTarget, std::function<float()>, std::function<void(float)>, float,
                                        float);
-template Tween Tween::MakeValue<Vec2>(TweenTarget, std::function<Vec2()>, std::function<void(Vec2)>, Vec2, float);
-template Tween Tween::MakeValue<Vec3>(TweenTarget, std::function<Vec3()>, std::function<void(Vec3)>, Vec3, float);
+template Tween Tween::MakeValue<Vec2>(TweenTarget, std::function<Vec2()>, std::function<void(Vec2)>, Vec2,
+                                      float);
+template Tween Tween::MakeValue<Vec3>(TweenTarget, std::function<Vec3()>, std::function<void(Vec3)>, Vec3,
+                                      float);
 template Tween Tween::MakeValue<Color>(TweenTarget, std::function<Color()>, std::function<void(Color)>, Color,
                                        float);
 
@@ -178,14 +185,15 @@ template Tween Tween::MakeValue<Color>(TweenTarget, std::function<Color()>, std:
 Tween Tween::Move(Object* o, Vec3 to, float duration) {
     if (!Present(o, "Move")) return {};
     return To<Vec3>(
-        o, [o] { return o->transform().Position(); }, [o](Vec3 v) { o->transform().SetPosition(v); }, to, duration);
+        o, [o] { return o->transform().Position(); }, [o](Vec3 v) { o->transform().SetPosition(v); }, to,
+        duration);
 }
 
 Tween Tween::LocalMove(Object* o, Vec3 to, float duration) {
     if (!Present(o, "LocalMove")) return {};
     return To<Vec3>(
-        o, [o] { return o->transform().LocalPosition(); }, [o](Vec3 v) { o->transform().SetLocalPosition(v); }, to,
-        duration);
+        o, [o] { return o->transform().LocalPosition(); },
+        [o](Vec3 v) { o->transform().SetLocalPosition(v); }, to, duration);
 }
 
 Tween Tween::Scale(Object* o, Vec3 to, float duration) {
@@ -195,7 +203,9 @@ Tween Tween::Scale(Object* o, Vec3 to, float duration) {
         duration);
 }
 
-Tween Tween::Scale(Object* o, float to, float duration) { return Scale(o, Vec3(to), duration); }
+Tween Tween::Scale(Object* o, float to, float duration) {
+    return Scale(o, Vec3(to), duration);
+}
 
 Tween Tween::Rotate(Object* o, Vec3 to, float duration, RotateMode mode) {
     if (!Present(o, "Rotate")) return {};
@@ -234,8 +244,8 @@ Tween Tween::LocalRotate(Object* o, Quat to, float duration) {
 Tween Tween::LocalPath(Object* o, std::vector<Vec3> points, float duration) {
     if (!Present(o, "LocalPath")) return {};
     return Path(
-        o, [o] { return o->transform().LocalPosition(); }, [o](Vec3 v) { o->transform().SetLocalPosition(v); },
-        std::move(points), duration);
+        o, [o] { return o->transform().LocalPosition(); },
+        [o](Vec3 v) { o->transform().SetLocalPosition(v); }, std::move(points), duration);
 }
 
 Tween Tween::Path(TweenTarget target, std::function<Vec3()> get, std::function<void(Vec3)> set,
@@ -249,7 +259,8 @@ Tween Tween::Path(TweenTarget target, std::function<Vec3()> get, std::function<v
     return Make(std::move(target), duration, std::move(track));
 }
 
-Tween Tween::Float(TweenTarget target, float from, float to, float duration, std::function<void(float)> onValue) {
+Tween Tween::Float(TweenTarget target, float from, float to, float duration,
+                   std::function<void(float)> onValue) {
     if (!onValue) {
         Log::Error("Tween::Float needs a function to call with the value");
         return {};
@@ -366,8 +377,8 @@ void Put(const std::shared_ptr<TweenNode>& seq, TweenNode::Item item) {
     seq->Layout();
 }
 
-void Take(const std::shared_ptr<TweenNode>& seq, const std::shared_ptr<TweenNode>& child, TweenNode::Place place,
-          float at) {
+void Take(const std::shared_ptr<TweenNode>& seq, const std::shared_ptr<TweenNode>& child,
+          TweenNode::Place place, float at) {
     if (!Editable(seq) || !child || !child->Active()) return;
     if (child->started || child->parent || Holds(child.get(), seq.get())) {
         Log::Error("a sequence can only take a tween that has not started and is in no other sequence");
@@ -407,7 +418,9 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
 
 Sequence& Sequence::InsertCallback(float seconds, std::function<void()> fn) {
     if (auto seq = Lock(); fn && Editable(seq))
-        Put(seq, {.place = TweenNode::Place::Insert, .insertAt = std::max(0.0f, seconds), .callback = std::move(fn)});
+        Put(seq, {.place = TweenNode::Place::Insert,
+                  .insertAt = std::max(0.0f, seconds),
+                  .callback = std::move(fn)});
     return *this;
 }
 

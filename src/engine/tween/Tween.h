@@ -34,10 +34,11 @@ struct TweenTrack;
 /// Restart plays every loop from the start; Yoyo plays every second loop backwards.
 enum class LoopType { Restart, Yoyo };
 
-/// Fast turns each Euler angle the short way; Beyond360 turns by exactly target − start (361° is a full turn and one).
+/// Fast turns each Euler angle the short way; Beyond360 by target − start exactly (361° turns once round).
 enum class RotateMode { Fast, Beyond360 };
 
-/// What a tween animates and dies with: an object, a component, or nothing (then it lives until done or killed).
+/// What a tween animates and dies with: an object, a component, or nothing (then it lives until done or
+/// killed).
 class TweenTarget {
 public:
     TweenTarget() = default;
@@ -60,7 +61,7 @@ private:
 
 template <class T>
 concept Tweenable = std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
-                    std::is_same_v<T, Color>;
+    std::is_same_v<T, Color>;
 
 /// A handle on one running tween (or sequence); it reads as inactive once the tween is done, killed or dead.
 class Tween {
@@ -89,7 +90,8 @@ public:
 
     // Values.
     /// Calls `onValue` with a value going from `from` to `to`.
-    static Tween Float(TweenTarget target, float from, float to, float duration, std::function<void(float)> onValue);
+    static Tween Float(TweenTarget target, float from, float to, float duration,
+                       std::function<void(float)> onValue);
     /// Drives whatever `get` reads and `set` writes to `to`; `target` is what they touch.
     template <Tweenable T>
     static Tween To(TweenTarget target, std::type_identity_t<std::function<T()>> get,
@@ -99,7 +101,9 @@ public:
                       std::vector<Vec3> points, float duration);
 
     // Settings (before the tween starts; they return the tween for chaining).
+    /// Out-quad unless set (linear for sequences).
     Tween& SetEase(Ease ease);
+    /// Waits this long before starting; the start value is read when the wait is over.
     Tween& SetDelay(float seconds);
     /// Plays `count` times in all (-1: forever).
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
@@ -139,6 +143,8 @@ private:
 };
 
 /// Tweens, intervals and callbacks laid out on one timeline; it plays, loops and dies as one tween.
+/// Its items run on its clock (their own unscaled flag is ignored) and an endless item plays one loop;
+/// callbacks run when the timeline passes them going forward.
 class Sequence : public Tween {
 public:
     Sequence() = default;

@@ -57,7 +57,9 @@ double TweenNode::LoopStart(long loop) const {
     return loopType == LoopType::Yoyo && loop % 2 == 1 ? duration : 0.0;
 }
 
-double TweenNode::LoopEnd(long loop) const { return duration - LoopStart(loop); }
+double TweenNode::LoopEnd(long loop) const {
+    return duration - LoopStart(loop);
+}
 
 void TweenNode::Show(double t) {
     if (killed) return;
@@ -104,7 +106,9 @@ void TweenNode::ShowTimeline(double prev, double t) {
         return;
     }
     auto warp = [&](double pos) {
-        return ease == Ease::Linear ? pos : std::clamp(EaseValue(ease, float(pos / duration)) * double(duration), 0.0, double(duration));
+        return ease == Ease::Linear ? pos
+                                    : std::clamp(EaseValue(ease, float(pos / duration)) * double(duration),
+                                                 0.0, double(duration));
     };
     long from = 0, to = 0;
     double pf = 0, pt = 0;

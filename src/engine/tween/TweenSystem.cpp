@@ -7,10 +7,14 @@
 namespace qe {
 
 namespace {
-bool Gone(const std::shared_ptr<TweenNode>& n) { return n->parent || !n->Active(); }
+bool Gone(const std::shared_ptr<TweenNode>& n) {
+    return n->parent || !n->Active();
+}
 }  // namespace
 
-void TweenSystem::Add(std::shared_ptr<TweenNode> node) { nodes_.push_back(std::move(node)); }
+void TweenSystem::Add(std::shared_ptr<TweenNode> node) {
+    nodes_.push_back(std::move(node));
+}
 
 void TweenSystem::Animate(float delta, float unscaledDelta) {
     // Tweens made by callbacks during the pass wait for the next frame.

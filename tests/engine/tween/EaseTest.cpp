@@ -27,9 +27,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EaseCase{Ease::OutCubic, 0.5f, 0.875f}, EaseCase{Ease::InOutCubic, 0.25f, 0.0625f},
                       EaseCase{Ease::OutSine, 1.0f / 3.0f, 0.5f}, EaseCase{Ease::InSine, 2.0f / 3.0f, 0.5f},
                       EaseCase{Ease::InOutSine, 0.25f, 0.1464466f}, EaseCase{Ease::OutBack, 0.5f, 1.0876975f},
-                      EaseCase{Ease::InBack, 0.5f, -0.0876975f}, EaseCase{Ease::InOutBack, 0.25f, -0.0996818f},
-                      EaseCase{Ease::OutElastic, 0.5f, 1.015625f}, EaseCase{Ease::InElastic, 0.5f, -0.015625f},
-                      EaseCase{Ease::OutBounce, 0.5f, 0.765625f}, EaseCase{Ease::InBounce, 0.5f, 0.234375f},
+                      EaseCase{Ease::InBack, 0.5f, -0.0876975f},
+                      EaseCase{Ease::InOutBack, 0.25f, -0.0996818f},
+                      EaseCase{Ease::OutElastic, 0.5f, 1.015625f},
+                      EaseCase{Ease::InElastic, 0.5f, -0.015625f}, EaseCase{Ease::OutBounce, 0.5f, 0.765625f},
+                      EaseCase{Ease::InBounce, 0.5f, 0.234375f},
                       EaseCase{Ease::InOutBounce, 0.25f, 0.1171875f}));
 
 TEST(EaseCurves, EveryCurveStartsAtZeroAndEndsAtOne) {

@@ -35,11 +35,11 @@ TEST_F(Sequences, AppendJoinIntervalInsertAndCallbackKeepTheirTimes) {
     float value = 0;
     bool done = false;
     Sequence s = Sequence::Create();
-    s.Append(MoveBy({4, 0, 0}, 1.0f))                                           // 0 .. 1
-        .Join(Tween::Scale(obj, 2.0f, 0.5f).SetEase(Ease::Linear))              // 0 .. 0.5
-        .AppendInterval(0.5f)                                                   // 1 .. 1.5
-        .AppendCallback([&] { calls.push_back(world.time.time); })              // 1.5
-        .Append(MoveBy({0, 4, 0}, 1.0f))                                        // 1.5 .. 2.5
+    s.Append(MoveBy({4, 0, 0}, 1.0f))                               // 0 .. 1
+        .Join(Tween::Scale(obj, 2.0f, 0.5f).SetEase(Ease::Linear))  // 0 .. 0.5
+        .AppendInterval(0.5f)                                       // 1 .. 1.5
+        .AppendCallback([&] { calls.push_back(world.time.time); })  // 1.5
+        .Append(MoveBy({0, 4, 0}, 1.0f))                            // 1.5 .. 2.5
         .Insert(0.25f, Tween::Float(nullptr, 0, 1, 0.5f, [&](float v) { value = v; }).SetEase(Ease::Linear));
     s.OnComplete([&] { done = true; });
     EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
@@ -73,9 +73,12 @@ TEST_F(Sequences, RestartLoopsRewindEveryItemAndReplayCallbacks) {
     int passes = 0;
     int completed = 0;
     Sequence inner = Sequence::Create();
-    inner.AppendCallback([&] { ++passes; }).Append(Tween::LocalMove(obj, {4, 0, 0}, 0.5f).SetEase(Ease::Linear));
+    inner.AppendCallback([&] { ++passes; })
+        .Append(Tween::LocalMove(obj, {4, 0, 0}, 0.5f).SetEase(Ease::Linear));
     Sequence outer = Sequence::Create();
-    outer.Append(inner).Insert(0.25f, Tween::Scale(obj, 2.0f, 0.25f).SetEase(Ease::Linear)).AppendInterval(0.25f);
+    outer.Append(inner)
+        .Insert(0.25f, Tween::Scale(obj, 2.0f, 0.25f).SetEase(Ease::Linear))
+        .AppendInterval(0.25f);
     outer.SetLoops(2).OnComplete([&] { ++completed; });
 
     Run(0.75f);
@@ -84,7 +87,8 @@ TEST_F(Sequences, RestartLoopsRewindEveryItemAndReplayCallbacks) {
     Run(0.125f);  // 0.125 into the second loop
     EXPECT_EQ(passes, 2);
     EXPECT_NEAR(Pos().x, 1.0f, 1e-5f);
-    EXPECT_NEAR(obj->transform().LocalScale().x, 1.0f, 1e-5f) << "an item not reached yet is back at its start";
+    EXPECT_NEAR(obj->transform().LocalScale().x, 1.0f, 1e-5f)
+        << "an item not reached yet is back at its start";
     Run(0.625f);
     EXPECT_EQ(passes, 2);
     EXPECT_EQ(completed, 1);

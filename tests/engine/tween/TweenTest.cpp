@@ -53,19 +53,23 @@ TEST_P(EasedMove, ShowsTheEasedValueHalfWay) {
 
 INSTANTIATE_TEST_SUITE_P(Eases, EasedMove,
                          ::testing::Values(EasedCase{Ease::Linear, 4.0f}, EasedCase{Ease::InQuad, 2.0f},
-                                           EasedCase{Ease::OutBack, 8.70158f}, EasedCase{Ease::OutBounce, 6.125f}));
+                                           EasedCase{Ease::OutBack, 8.70158f},
+                                           EasedCase{Ease::OutBounce, 6.125f}));
 
 TEST_F(Tweens, RelativeTargetsAreOffsetsFromTheStart) {
     obj->transform().SetLocalPosition({0, 10, 0});
     obj->transform().SetLocalScale(Vec3(2));
     Tween::LocalMove(obj, {0, 320, 0}, 1.0f).SetRelative();
     Tween::Scale(obj, 1.5f, 1.0f);
-    float value = 0;
-    Tween::Float(nullptr, 2, 3, 1.0f, [&](float v) { value = v; }).SetRelative();
+    qe::Vec2 anchored{5, 5};
+    Tween::To(
+        nullptr, [&] { return anchored; }, [&](qe::Vec2 v) { anchored = v; }, qe::Vec2{-2, 10}, 1.0f)
+        .SetRelative();
     Run(1.0f);
     EXPECT_NEAR(obj->transform().LocalPosition().y, 330.0f, 1e-3f);
-    EXPECT_NEAR(obj->transform().LocalScale().x, 1.5f, 1e-5f);
-    EXPECT_NEAR(value, 5.0f, 1e-5f);
+    EXPECT_NEAR(obj->transform().LocalScale().x, 1.5f, 1e-5f) << "an absolute target beside them";
+    EXPECT_NEAR(anchored.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(anchored.y, 15.0f, 1e-5f);
 }
 
 TEST_F(Tweens, WorldMoveFollowsTheParent) {
@@ -137,9 +141,10 @@ class Loops : public Tweens, public ::testing::WithParamInterface<LoopCase> {};
 TEST_P(Loops, PlayForwardOrBackAsTheirTypeSays) {
     const LoopCase& c = GetParam();
     int completed = 0;
-    Tween pulse = Tween::Scale(obj, 1.1f, 0.5f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
-        ++completed;
-    });
+    Tween pulse =
+        Tween::Scale(obj, 1.1f, 0.5f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
+            ++completed;
+        });
     Run(c.at);
     EXPECT_NEAR(obj->transform().LocalScale().x, c.scale, 1e-4f);
     EXPECT_EQ(pulse.IsActive(), !c.done);
@@ -226,7 +231,8 @@ TEST_F(Tweens, DiesWithItsTargetOrLinkWithoutCallbacks) {
     Object* linked = world.CreateObject("linked");
     Owner* owner = world.CreateObject("owner")->AddComponent<Owner>();
     int calls = 0;
-    Tween onTarget = Tween::LocalMove(obj, {8, 0, 0}, 1.0f).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; });
+    Tween onTarget =
+        Tween::LocalMove(obj, {8, 0, 0}, 1.0f).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; });
     Tween onLink = Tween::LocalMove(linked, {8, 0, 0}, 1.0f).SetLink(owner).OnComplete([&] { ++calls; });
     Run(0.25f);
     calls = 0;
