@@ -1,0 +1,38 @@
+#pragma once
+// Sprite and texture images.
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace qe {
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+/// A sprite (by asset key) tinted by its colour; a filled image shows only `fillAmount` of itself.
+class Image : public Graphic {
+public:
+    std::string sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    /// Where filling starts: 0 left / bottom (radial: bottom, then clockwise through the sides).
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    float FillAmount() const { return fillAmount_; }
+    /// Clamped to 0..1.
+    void SetFillAmount(float v) { fillAmount_ = Clamp01(v); }
+
+private:
+    float fillAmount_ = 1;
+};
+
+/// A texture shown through a UV rectangle (0..1, origin bottom-left).
+class RawImage : public Graphic {
+public:
+    std::string texture;
+    Vec4 uvRect{0, 0, 1, 1};  ///< x, y, width, height
+};
+
+}  // namespace qe

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiScene.h"
+
+namespace {
+
+using qe::Object;
+using qe::Vec2;
+
+TEST(Slider, WholeNumberRangeClampsRoundsAndFollowsThePointer) {
+    qe::test::UiScene ui;
+    Object* bar = ui.Box(ui.canvas, "bar", {0, 0}, {500, 40});
+    auto* slider = bar->AddComponent<qe::Slider>();
+    Object* fill = ui.Box(bar, "fill", {0, 0}, {0, 0});
+    slider->fillRect = fill->GetComponent<qe::RectTransform>();
+    std::vector<float> heard;
+    slider->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+    slider->SetRange(1, 500);
+    slider->SetWholeNumbers(true);
+
+    slider->SetValue(0.3f);
+    slider->SetValue(1);
+    slider->SetValue(499.6f);
+    EXPECT_EQ(heard, (std::vector<float>{1, 500})) << "clamped, rounded, and told only of changes";
+
+    ui.run.Tap(ui.Screen({-125, 0}));  // a quarter of the way along
+    EXPECT_FLOAT_EQ(slider->Value(), std::round(1 + 0.25f * 499));
+    EXPECT_NEAR(fill->GetComponent<qe::RectTransform>()->AnchorMax().x, slider->NormalizedValue(), 1e-6f);
+    EXPECT_NEAR(slider->NormalizedValue(), 0.25f, 0.002f);
+}
+
+class ToggleGroupTest : public ::testing::Test {
+protected:
+    qe::test::UiScene ui;
+    qe::ToggleGroup* group = nullptr;
+    std::vector<qe::Toggle*> tabs;
+    std::vector<std::string> heard;
+
+    void SetUp() override {
+        group = ui.canvas->AddComponent<qe::ToggleGroup>();
+        for (int i = 0; i < 3; ++i) {
+            Object* o =
+                ui.Box(ui.canvas, "tab" + std::to_string(i), {-200.0f + 200.0f * float(i), 0}, {150, 80});
+            auto* t = o->AddComponent<qe::Toggle>();
+            t->graphic = ui.Box(o, "check", {0, 0}, {20, 20})->GetComponent<qe::Image>();
+            t->SetIsOnWithoutNotify(i == 0);
+            t->group = group;
+            std::string name = o->Name();
+            t->onValueChanged.AddListener(
+                [this, name](bool on) { heard.push_back(name + (on ? " on" : " off")); });
+            tabs.push_back(t);
+        }
+    }
+    void Tap(int i) { ui.run.Tap(ui.Screen({-200.0f + 200.0f * float(i), 0})); }
+};
+
+TEST_F(ToggleGroupTest, OneOnAtATime) {
+    Tap(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"tab0 off", "tab1 on"}));
+    EXPECT_FALSE(tabs[0]->IsOn());
+    EXPECT_EQ(tabs[0]->graphic->fadeAlpha, 0) << "the check mark hides";
+
+    heard.clear();
+    Tap(1);
+    EXPECT_TRUE(tabs[1]->IsOn()) << "the last toggle on cannot be switched off";
+    EXPECT_TRUE(heard.empty());
+
+    group->allowSwitchOff = true;
+    Tap(1);
+    EXPECT_FALSE(tabs[1]->IsOn());
+    EXPECT_EQ(heard, std::vector<std::string>{"tab1 off"});
+}
+
+}  // namespace
