@@ -87,7 +87,8 @@ void Physics::BuildProxies() {
         p.collider = c;
         p.body = c->AttachedRigidbody();
         p.layer = c->GetObject().Layer();
-        Vec3 half = p.box.HalfBounds();
+        // A hair wider, so boxes that only touch reach the exact test whatever the rounding.
+        Vec3 half = p.box.HalfBounds() * 1.00001f + 1e-5f;
         int cls = (c->isTrigger ? kTrigger : 0) | (p.body ? kBody : 0);
         classes_[cls].push_back({p.box.center - half, p.box.center + half, int(proxies_.size())});
         proxies_.push_back(p);

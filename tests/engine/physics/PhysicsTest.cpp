@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,40 @@ TEST_F(PhysicsTest, CallbackDestroyingItsObjectStopsLaterMessages) {
     world.Step(0);
     EXPECT_EQ(Step(), "zone.enter:a");
     EXPECT_EQ(Step(), "");
+}
+
+TEST_F(PhysicsTest, BroadPhaseFindsEveryPairThatBruteForceFinds) {
+    // Grid-aligned boxes share interval ends, where a sweep is most easily off by one.
+    std::mt19937 rng(3);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    std::vector<Collider*> all;
+    for (int i = 0; i < 160; ++i) {
+        Object* o = Box("b", Vec3(pick(12), pick(3), pick(12)), Vec3(1 + pick(3), 1, 1 + pick(2)), pick(3) == 0);
+        if (pick(4) == 0) o->transform().SetLocalEuler(Vec3(0, 15.0f * pick(6), 0));
+        if (pick(3) == 0) Body(o, Vec3(pick(3) - 1, 0, pick(3) - 1) * 20.0f);
+        if (pick(5) == 0) Box("part", Vec3(0.5f, 0, 0), Vec3(1), pick(2) == 0, o);
+        o->SetLayer(pick(3));
+    }
+    world.layers.SetCollide(1, 2, false);
+    for (Collider* c : world.FindComponents<Collider>()) all.push_back(c);
+    world.Step(0);
+    Physics& physics = Physics::Of(world);
+    for (int step = 0; step < 8; ++step) {
+        Step();
+        size_t expected = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                Collider& a = *all[i];
+                Collider& b = *all[j];
+                Rigidbody* ba = a.AttachedRigidbody();
+                Rigidbody* bb = b.AttachedRigidbody();
+                bool rules = (a.isTrigger || b.isTrigger) && (ba || bb) && ba != bb &&
+                             world.layers.Collide(a.GetObject().Layer(), b.GetObject().Layer());
+                expected += rules && qe::Overlaps(a.Box(), b.Box());
+            }
+        ASSERT_GT(expected, 10u);
+        EXPECT_EQ(physics.ContactCount(), expected) << "step " << step;
+    }
 }
 
 TEST_F(PhysicsTest, RaycastFindsNearestHitWithinMaskAndLength) {
