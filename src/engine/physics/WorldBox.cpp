@@ -34,6 +34,19 @@ bool Separates(const WorldBox& a, const WorldBox& b, const Vec3& d, const Vec3& 
     return std::abs(glm::dot(d, l)) > Radius(a, l) + Radius(b, l);
 }
 
+// A flat box (a floor plate of size 0) gets a hair of thickness so rays can still enter it.
+glm::mat3 Thickened(const WorldBox& box) {
+    glm::mat3 m(box.axis[0], box.axis[1], box.axis[2]);
+    for (int i = 0; i < 3; ++i) {
+        const Vec3& u = m[(i + 1) % 3];
+        const Vec3& v = m[(i + 2) % 3];
+        if (glm::length(m[i]) > 1e-6f * (glm::length(u) + glm::length(v))) continue;
+        Vec3 n = glm::cross(u, v);
+        if (float len = glm::length(n); len > 0) m[i] = n / len * 1e-5f;
+    }
+    return m;
+}
+
 }  // namespace
 
 bool Overlaps(const WorldBox& a, const WorldBox& b) {
@@ -48,9 +61,8 @@ bool Overlaps(const WorldBox& a, const WorldBox& b) {
 }
 
 std::optional<RayBoxHit> Raycast(const WorldBox& box, const Vec3& origin, const Vec3& direction, float maxDistance) {
-    glm::mat3 m(box.axis[0], box.axis[1], box.axis[2]);
-    float det = glm::determinant(m);
-    if (std::abs(det) < 1e-12f) return std::nullopt;  // a flat box has no inside to enter
+    glm::mat3 m = Thickened(box);
+    if (std::abs(glm::determinant(m)) < 1e-18f) return std::nullopt;  // a line or a point: nothing to enter
     glm::mat3 inv = glm::inverse(m);
     // In the box's own coordinates it is the cube [-1, 1]^3 and distances along the ray are unchanged.
     Vec3 o = inv * (origin - box.center);

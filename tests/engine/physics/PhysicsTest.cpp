@@ -312,6 +312,7 @@ TEST_F(PhysicsTest, RaycastFindsNearestHitWithinMaskAndLength) {
     Box("zone", Vec3(0, 0, 3), Vec3(2, 2, 2), true)->SetLayer(9);
     Object* turned = Box("turned", Vec3(0, 0, 10), Vec3(2, 2, 2), false);
     turned->transform().SetLocalEuler(Vec3(0, 45, 0));
+    Box("plate", Vec3(0, 0, 7), Vec3(2, 2, 0), false)->SetLayer(10);
     Object* ignored = Box("ignored", Vec3(0, 0, 1), Vec3(0.5f), false);
     ignored->SetLayer(2);
     Physics& physics = Physics::Of(world);
@@ -331,6 +332,7 @@ TEST_F(PhysicsTest, RaycastFindsNearestHitWithinMaskAndLength) {
         {Vec3(0), 1.5f, all, nullptr, 0},                               // too short
         {Vec3(0, 0, 3), 100, all, "wall", 1.5f},                        // starting inside the trigger skips it
         {Vec3(0), 100, Physics::kAllLayers, "ignored", 0.75f},          // only asked-for layers are skipped
+        {Vec3(0), 100, 1u << 10, "plate", 7},                           // a box of no thickness is still hit
     };
     for (const Case& c : cases) {
         auto hit = physics.Raycast(c.origin, Vec3(0, 0, 2), c.length, c.mask);
