@@ -1,6 +1,7 @@
 #include "game/data/DataMgr.h"
 
 #include <charconv>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -234,6 +235,10 @@ void DataMgr::SetParticleIndex(int index) {
 }
 
 std::array<int, DataMgr::kSkinCount>* DataMgr::SkinArray(SkinType type) {
+    return const_cast<std::array<int, kSkinCount>*>(std::as_const(*this).SkinArray(type));
+}
+
+const std::array<int, DataMgr::kSkinCount>* DataMgr::SkinArray(SkinType type) const {
     switch (type) {
         case SkinType::Car:
             return &_carUnlockArr;
@@ -279,7 +284,7 @@ void DataMgr::Unlock(SkinType type, int index) {
 }
 
 bool DataMgr::IsUnlocked(SkinType type, int index) const {
-    auto* arr = const_cast<DataMgr*>(this)->SkinArray(type);
+    auto* arr = SkinArray(type);
     return arr && index >= 0 && index < kSkinCount && (*arr)[size_t(index)] > 0;
 }
 

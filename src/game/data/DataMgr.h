@@ -105,6 +105,7 @@ private:
     void LoadTaskVO();
     void WriteTaskVO();
     std::array<int, kSkinCount>* SkinArray(SkinType type);
+    const std::array<int, kSkinCount>* SkinArray(SkinType type) const;
     const char* SkinKey(SkinType type) const;
 
     // City catalogue hooks: the city code fills these in.

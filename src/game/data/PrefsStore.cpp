@@ -27,6 +27,24 @@ bool Exec(sqlite3* db, const char* sql, std::string_view path) {
     return false;
 }
 
+// A file system without shared memory refuses WAL; the rollback journal SQLite keeps then is just as atomic.
+bool EnableWal(sqlite3* db, std::string_view path) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) != SQLITE_OK) {
+        LogFailure(path, "PRAGMA journal_mode=WAL ", db);
+        return false;
+    }
+    int rc = sqlite3_step(stmt);
+    std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) {
+        LogFailure(path, "PRAGMA journal_mode=WAL ", db);
+        return false;
+    }
+    if (mode != "wal") MyLog::Error(qe::Format("===>偏好存储 {0}: 无法使用 WAL, 改用 {1} 日志", path, mode));
+    return true;
+}
+
 class Reset {
 public:
     explicit Reset(sqlite3_stmt* s) : s_(s) {}
@@ -66,7 +84,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
     std::unique_ptr<PrefsStore> store(new PrefsStore(db, path));
     // WAL with NORMAL sync: a commit is atomic and survives a killed process; only a power cut may
     // lose the last commits, never consistency.
-    if (!memory && !Exec(db, "PRAGMA journal_mode=WAL", path)) return nullptr;
+    if (!memory && !EnableWal(db, path)) return nullptr;
     if (!Exec(db, "PRAGMA synchronous=NORMAL", path) || !Exec(db, kSchema, path) || !store->Prepare())
         return nullptr;
     return store;

@@ -362,4 +362,23 @@ TEST_F(PlayerData, TerrainCyclesWithTheLevel) {
     EXPECT_EQ(Raw("LevelSign"), "6");
 }
 
+TEST_F(PlayerData, CityFlagsAreOnlyTrueWhenStoredAsTwo) {
+    for (int stored : {1, 0, 3, 2}) {
+        MyWxPrefs::SetInt("BuildUsedSign", stored);
+        MyWxPrefs::SetInt("BuildGuideSign", stored);
+        DataMgr d;
+        EXPECT_EQ(d.GetBuildUsed(), stored == 2) << stored;
+        EXPECT_EQ(d.GetBuildGuide(), stored == 2) << stored;
+    }
+    MyWxPrefs::SetInt("BuildUsedSign", 1);
+    MyWxPrefs::SetInt("BuildSceneSign", 3);
+    DataMgr d;
+    EXPECT_EQ(d.GetBuildSceneId(), 3);
+    d.SetBuildUsed(true);
+    d.SetBuildGuide(true);
+    EXPECT_EQ(Raw("BuildUsedSign"), "2");
+    EXPECT_EQ(Raw("BuildGuideSign"), "2");
+    EXPECT_TRUE(DataMgr().GetBuildUsed());
+}
+
 }  // namespace
