@@ -12,6 +12,12 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
             o.uiDebug = true;
         } else if (a == "--quick-video") {
             o.quickVideo = true;
+        } else if (a == "--data-dir") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                *error = "--data-dir needs a folder";
+                return false;
+            }
+            o.dataDir = args[++i];
         } else if (a == "--frames") {
             const std::string* v = i + 1 < args.size() ? &args[++i] : nullptr;
             int n = 0;
@@ -31,9 +37,10 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
 }
 
 const char* HostOptions::Usage() {
-    return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--frames N]\n"
+    return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--frames N]\n"
            "  --log-debug    the host reports diagnostics logging on\n"
            "  --ui-debug     the host reports the debug controls on\n"
            "  --quick-video  rewarded videos finish at once\n"
+           "  --data-dir DIR keep the player's progress in DIR (default $XDG_DATA_HOME/quillon)\n"
            "  --frames N     frames to run without a window (default 600)\n";
 }

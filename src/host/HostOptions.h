@@ -12,6 +12,8 @@ struct HostOptions {
     bool quickVideo = false;
     /// Frames to run without a window.
     int frames = 600;
+    /// Folder of the player's preference store; empty for the default one.
+    std::string dataDir;
 
     /// Reads the switches; false with `error` saying which argument is wrong.
     static bool Parse(const std::vector<std::string>& args, HostOptions* out, std::string* error);

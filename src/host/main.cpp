@@ -6,6 +6,7 @@
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/World.h"
+#include "game/data/MyWxPrefs.h"
 #include "game/shell/DontDestroy.h"
 #include "host/DesktopHost.h"
 #include "host/HostOptions.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("Quillon: no window front end in this build yet; running %d frames headless.\n", options.frames);
+    if (!options.dataDir.empty()) MyWxPrefs::SetDataFolder(options.dataDir);
     qe::World world;
     DesktopHost host(world, options);
     DontDestroy::Create(world);

@@ -10,6 +10,7 @@
 #include "game/platform/MyAndroid.h"
 #include "game/shell/DontDestroy.h"
 #include "host/DesktopHost.h"
+#include "game/data/PrefsFolder.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ protected:
         DontDestroy::Create(world);
         run.Step();
     }
+    PrefsFolder folder;
     qe::World world;
     qe::HeadlessRunner run{world};
     std::unique_ptr<DesktopHost> host;
@@ -81,7 +83,13 @@ TEST_F(Desktop, DebugSwitchesComeFromTheCommandLine) {
         EXPECT_EQ(MyAndroid::IsLogDebug(), c.log);
         EXPECT_EQ(MyAndroid::IsUIDebug(), c.ui);
     }
-    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--frames"}, {"--frames", "x"}, {"--fly"}}) {
+    HostOptions dirs;
+    std::string dirError;
+    ASSERT_TRUE(HostOptions::Parse({"--data-dir", "/tmp/p", "--frames", "5"}, &dirs, &dirError)) << dirError;
+    EXPECT_EQ(dirs.dataDir, "/tmp/p");
+    EXPECT_EQ(dirs.frames, 5);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--frames"}, {"--frames", "x"}, {"--fly"}, {"--data-dir"}}) {
         HostOptions o;
         std::string error;
         EXPECT_FALSE(HostOptions::Parse(bad, &o, &error));

@@ -8,7 +8,6 @@
 #include "engine/core/Object.h"
 #include "game/data/MyWxPrefs.h"
 #include "game/platform/UMengReport.h"
-#include "game/shell/DontDestroy.h"
 #include "game/shell/MyLog.h"
 #include "game/shell/MyObjectExt.h"
 #include "game/shell/MyTimeUtils.h"
@@ -56,11 +55,6 @@ DataMgr::~DataMgr() {
     pendingTaskWrite_.Stop();
     // Counters changed in the last frame are not lost on the way out.
     if (_taskVOSaving) WriteTaskVO();
-}
-
-std::shared_ptr<DataMgr> DataMgr::MakeForDontDestroy(bool clearStore) {
-    if (clearStore) MyWxPrefs::Clear();
-    return std::make_shared<DataMgr>(DontDestroy::Instance);
 }
 
 void DataMgr::GetAllSaveData() {

@@ -30,9 +30,6 @@ public:
     DataMgr(const DataMgr&) = delete;
     DataMgr& operator=(const DataMgr&) = delete;
 
-    /// What the persistent object calls to make the player data: clears the store first when asked.
-    static std::shared_ptr<DataMgr> MakeForDontDestroy(bool clearStore);
-
     int GetCoin() const;
     int GetLevel() const;
     int GetSound() const;

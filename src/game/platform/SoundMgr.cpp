@@ -2,9 +2,27 @@
 
 #include <string>
 
+#include "game/data/DataMgr.h"
+#include "game/platform/MyAndroid.h"
+#include "game/shell/DontDestroy.h"
+
+namespace {
+DataMgr* PlayerData() { return DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr; }
+}  // namespace
+
 void SoundMgr::OnCreate() {
     Instance = this;
     LoadClips();
+    ReadSoundSwitch();
+}
+
+void SoundMgr::ReadSoundSwitch() {
+    if (DataMgr* data = PlayerData()) _soundOn = data->GetSound() != 0;
+}
+
+void SoundMgr::Vibrate(bool) {
+    DataMgr* data = PlayerData();
+    if (data && data->GetVibrate() != 0) MyAndroid::Vibrate(kVibrateMs);
 }
 
 void SoundMgr::OnDestroy() {

@@ -52,11 +52,15 @@ public:
     /// The settings' sound switch changed: off silences what plays and every effect after it.
     void ToggleMusic(bool open);
     bool SoundOn() const { return _soundOn; }
+    /// Asks the host for a 100 ms vibration while the player's vibration switch is on.
+    void Vibrate(bool bShort);
 
     /// The clip field of an effect name, or null for an unknown name.
     Clip* ClipByName(std::string_view name);
     /// Loads every clip not set yet from the shipped files.
     void LoadClips();
+    /// Takes the stored sound switch ("SoundSign"), as at start.
+    void ReadSoundSwitch();
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/data/DataMgr.h"
+#include "game/platform/SoundMgr.h"
 #include "game/shell/DontDestroy.h"
 #include "game/shell/GraphicsUtils.h"
 #include "game/shell/MyObjectExt.h"
@@ -26,6 +28,7 @@ void App::OnStart() {
     if (DontDestroy::Instance && DontDestroy::Instance->m_CollectCameraParam && sStartSteps.ensureCameraAdapter)
         sStartSteps.ensureCameraAdapter(*this);
     GameInit();
+    StartRoutine(OnlineTime());
     if (GraphicsUtils::ShouldAA())
         if (qe::Camera* main = qe::Camera::Main(GetWorld())) main->antiAliasing = true;
 }
@@ -47,6 +50,20 @@ void App::GameStart() {
     if (sStartSteps.openHomePanel) sStartSteps.openHomePanel(*this);
     if (sStartSteps.loadLevel) sStartSteps.loadLevel(*this);
     GetMaxSkinLevel();
+}
+
+::DataMgr* App::DataMgr() { return DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr; }
+
+::SoundMgr* App::SoundMgr() { return ::SoundMgr::Instance; }
+
+qe::Routine App::OnlineTime() {
+    for (;;) {
+        co_await qe::WaitSeconds(kOnlineTickSeconds);
+        if (::DataMgr* data = DataMgr()) {
+            data->GetTaskVO().onlineSeconds += int(kOnlineTickSeconds);
+            data->SaveTaskVO();
+        }
+    }
 }
 
 int App::LevelFileNumber(int level) {
@@ -74,15 +91,17 @@ const LevelDataSO* App::GetLevelData(int level) {
 
 template <class Fn>
 void App::ForEachLevelSkin(Fn fn) const {
-    for (const auto* list : {&m_Particles, &m_Cars, &m_Persons})
+    const std::pair<SkinType, const std::vector<SkinInfo>*> lists[] = {
+        {SkinType::Particle, &m_Particles}, {SkinType::Car, &m_Cars}, {SkinType::Person, &m_Persons}};
+    for (const auto& [kind, list] : lists)
         for (size_t i = 0; i < list->size(); ++i)
-            if ((*list)[i].unlockType == UnlockType::Level) fn((*list)[i], int(i));
+            if ((*list)[i].unlockType == UnlockType::Level) fn(kind, (*list)[i], int(i));
 }
 
 int App::GetTarget(float level, bool bigAndSame) const {
     int target = kNoTarget;
     bool found = false;
-    ForEachLevelSkin([&](const SkinInfo& s, int) {
+    ForEachLevelSkin([&](SkinType, const SkinInfo& s, int) {
         bool above = bigAndSame ? float(s.count) >= level : float(s.count) > level;
         if (above && (!found || s.count < target)) {
             target = s.count;
@@ -93,5 +112,36 @@ int App::GetTarget(float level, bool bigAndSame) const {
 }
 
 void App::GetMaxSkinLevel() {
-    ForEachLevelSkin([this](const SkinInfo& s, int) { maxSkinLevel = std::max(maxSkinLevel, s.count); });
+    ForEachLevelSkin([this](SkinType, const SkinInfo& s, int) { maxSkinLevel = std::max(maxSkinLevel, s.count); });
+}
+
+void App::CheckAndUnLockLevelSome(int level) {
+    ::DataMgr* data = DataMgr();
+    if (!data) return;
+    ForEachLevelSkin([&](SkinType kind, const SkinInfo& s, int index) {
+        if (s.count <= level) data->Unlock(kind, index);
+    });
+}
+
+std::vector<int> App::GetHaveTaskComplete() const {
+    std::vector<int> done;
+    for (const TaskSO& task : m_Tasks)
+        if (GetTaskValue(task.id) >= task.total) done.push_back(task.id);
+    return done;
+}
+
+int App::GetTaskValue(int id) const {
+    ::DataMgr* data = DataMgr();
+    if (!data) return 0;
+    const TaskVO& vo = data->GetTaskVO();
+    switch (id) {
+        case 0: return vo.smallCar;
+        case 1: return vo.midCar;
+        case 2: return vo.bigCar;
+        case 3: return vo.smallCar + vo.midCar + vo.bigCar;
+        case 4: return vo.onlineSeconds / 60;
+        default:
+            qe::Log::Error(qe::Format("error taskSO.id:{0}", id));
+            return 0;
+    }
 }

@@ -14,6 +14,9 @@
 #include "game/meta/SkinInfo.h"
 #include "game/meta/TaskSO.h"
 
+class DataMgr;
+class SoundMgr;
+
 class App : public qe::Component {
 public:
     static constexpr int MaxLevel = 500;
@@ -47,6 +50,9 @@ public:
     static inline qe::Object* place = nullptr;
     static App* Instance() { return instance; }
     qe::Camera* UICamera() const { return m_UICamera.Get(); }
+    /// The player data of the persistent object.
+    static ::DataMgr* DataMgr();
+    static ::SoundMgr* SoundMgr();
 
     bool canToMove = true;
     int maxSkinLevel = INT_MIN;
@@ -63,6 +69,10 @@ public:
     int GetTarget(float level, bool bigAndSame) const;
     /// Sets maxSkinLevel to the largest unlock level of the level skins.
     void GetMaxSkinLevel();
+    /// Unlocks every level skin whose unlock level is at most `level`: trail effects, then cars, then pedestrians.
+    void CheckAndUnLockLevelSome(int level);
+    /// Ids of the tasks, in catalogue order, whose progress has reached their total.
+    std::vector<int> GetHaveTaskComplete() const;
 
     void OnCreate() override;
     void OnStart() override;
@@ -71,6 +81,8 @@ public:
 private:
     void GameInit();
     void GameStart();
+    qe::Routine OnlineTime();
+    int GetTaskValue(int id) const;
     template <class Fn>
     void ForEachLevelSkin(Fn fn) const;
 

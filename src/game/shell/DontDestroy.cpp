@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
+#include "game/data/DataMgr.h"
+#include "game/data/MyWxPrefs.h"
 #include "game/platform/MyAndroid.h"
 #include "game/shell/MyLog.h"
 
@@ -20,6 +22,9 @@ std::string_view ShortSceneName(std::string_view path) {
 }
 }  // namespace
 
+DontDestroy::DontDestroy() = default;
+DontDestroy::~DontDestroy() = default;
+
 DontDestroy* DontDestroy::Create(qe::World& world, bool deleteData, std::string name) {
     auto object = std::make_unique<qe::Object>(std::move(name));
     auto* d = object->AddComponent<DontDestroy>();
@@ -29,13 +34,11 @@ DontDestroy* DontDestroy::Create(qe::World& world, bool deleteData, std::string 
 }
 
 void DontDestroy::OnCreate() {
+    if (m_DeleteData) MyWxPrefs::Clear();
     Instance = this;
     GetWorld().DontDestroyOnLoad(&GetObject());
     GetWorld().time.targetFrameRate = 60;
-    if (sMakeDataMgr)
-        m_DataMgr = sMakeDataMgr(m_DeleteData);
-    else
-        MyLog::Error("no player data layer is installed");
+    m_DataMgr = std::make_unique<DataMgr>(this);
 }
 
 void DontDestroy::OnStart() {

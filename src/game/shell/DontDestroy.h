@@ -38,12 +38,10 @@ public:
     /// The open subscription dialog, or null; the dialog sets and clears it.
     static inline SubcribeTarget* sSubcribeDialog = nullptr;
 
-    /// Makes the player data (clearing the store first when asked); the data layer installs it.
-    using DataMgrMaker = std::function<std::shared_ptr<DataMgr>(bool clearStore)>;
-    static inline DataMgrMaker sMakeDataMgr;
 
-    DontDestroy() = default;
+    DontDestroy();
     DontDestroy(const DontDestroy&) = delete;
+    ~DontDestroy() override;
 
     /// A root object carrying the persistent object, with its scene settings applied before it starts.
     static DontDestroy* Create(qe::World& world, bool deleteData = false, std::string name = "DontDestroy");
@@ -57,7 +55,7 @@ public:
     Event OpenRankEvent;
     Event ReShowYXQEvent;
 
-    /// The player data; null until the data layer is installed.
+    /// The player data, loaded when this object is created.
     DataMgr* GetDataMgr() const { return m_DataMgr.get(); }
     /// The online configuration; a default one is stored on first read when none was set.
     OnlineConfig& GetOnlineConfig();
@@ -96,7 +94,7 @@ public:
 private:
     void TickTimers();
 
-    std::shared_ptr<DataMgr> m_DataMgr;
+    std::unique_ptr<DataMgr> m_DataMgr;
     std::optional<OnlineConfig> m_OnlineConfig;
     // Held by pointer: a callback may add timers while its own is being ticked.
     std::vector<std::unique_ptr<MyTimer>> _myTimers;

@@ -43,7 +43,6 @@ protected:
     }
     void TearDown() override {
         UMengReport::SetChannel({});
-        DontDestroy::sMakeDataMgr = {};
         qe::Log::SetQuiet(false);
     }
     static uint64_t Writes() { return MyWxPrefs::Store().WriteCount(); }
@@ -188,7 +187,6 @@ struct CarsLeaving : qe::Component {
 
 TEST_F(PlayerData, TaskCountersAreWrittenOnceOnTheNextFrame) {
     RecordingHost host;
-    DontDestroy::sMakeDataMgr = &DataMgr::MakeForDontDestroy;
     DontDestroy* persistent = DontDestroy::Create(world);
     DataMgr* d = persistent->GetDataMgr();
     ASSERT_NE(d, nullptr);
@@ -219,7 +217,6 @@ TEST_F(PlayerData, DeleteDataSettingStartsThePlayerFromDefaults) {
     RecordingHost host;
     MyWxPrefs::SetInt("CoinSign", 900);
     MyWxPrefs::SetString("CarSkinSign", "1,1,1,0,0,0,0,0,0,0");
-    DontDestroy::sMakeDataMgr = &DataMgr::MakeForDontDestroy;
     DataMgr* d = DontDestroy::Create(world, true)->GetDataMgr();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->GetCoin(), 0);

@@ -11,6 +11,10 @@
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
 #include "game/shell/MyObjectExt.h"
+#include "fakes/RecordingHost.h"
+#include "game/data/DataMgr.h"
+#include "game/data/PrefsFolder.h"
+#include "game/platform/UMengReport.h"
 
 namespace {
 
@@ -44,6 +48,8 @@ protected:
         o->CreateChild("3D")->CreateChild("Place");
         return o->AddComponent<App>();
     }
+    PrefsFolder folder;
+    RecordingHost host;
     qe::World world;
     qe::HeadlessRunner run{world};
     std::map<std::string, std::string> files;
@@ -115,6 +121,68 @@ TEST_F(PuzzleScene, SkinTargetsAreTheNextLevelSkinOrTenThousand) {
     for (const Case& c : cases) EXPECT_EQ(app->GetTarget(c.level, c.bigAndSame), c.target) << c.level;
     app->GetMaxSkinLevel();
     EXPECT_EQ(app->maxSkinLevel, 40);
+}
+
+TEST_F(PuzzleScene, WinningALevelUnlocksItsLevelSkinsAndReportsEachOnce) {
+    std::vector<std::string> reports;
+    UMengReport::SetChannel([&](const std::string& hook, const std::vector<std::string>& args) {
+        reports.push_back(hook + " " + args.at(0));
+    });
+    DataMgr* data = DontDestroy::Create(world)->GetDataMgr();
+    App* app = MakeApp();
+    app->m_Particles = {{SkinType::Particle, 0, UnlockType::Level, 0}, {SkinType::Particle, 1, UnlockType::Level, 3}};
+    app->m_Cars = {{SkinType::Car, 0, UnlockType::Level, 0}, {SkinType::Car, 1, UnlockType::Coin, 1},
+                   {SkinType::Car, 2, UnlockType::Level, 2}};
+    app->m_Persons = {{SkinType::Person, 0, UnlockType::Level, 0}, {SkinType::Person, 1, UnlockType::Level, 3},
+                      {SkinType::Person, 2, UnlockType::Level, 9}};
+
+    app->CheckAndUnLockLevelSome(3);
+    EXPECT_EQ(reports, (std::vector<std::string>{"UnlockSkinParticle 2", "UnlockSkinCar 3", "UnlockSkinPerson 2"}))
+        << "skins already unlocked are not reported; the coin skin waits for coins";
+    EXPECT_FALSE(data->IsUnlocked(SkinType::Car, 1));
+    EXPECT_FALSE(data->IsUnlocked(SkinType::Person, 2));
+    EXPECT_EQ(data->GetLastType(), SkinType::Person);
+    EXPECT_EQ(data->GetLastId(), 1);
+
+    reports.clear();
+    app->CheckAndUnLockLevelSome(3);
+    EXPECT_TRUE(reports.empty());
+    UMengReport::SetChannel({});
+}
+
+TEST_F(PuzzleScene, TasksCountAsDoneFromTheDaysCounters) {
+    DataMgr* data = DontDestroy::Create(world)->GetDataMgr();
+    App* app = MakeApp();
+    app->m_Tasks = {{0, 10, "", 3}, {1, 10, "", 1}, {2, 20, "", 2}, {3, 20, "", 5}, {4, 40, "", 2}, {7, 0, "", 0},
+                    {-1, 0, "", 1}};
+    TaskVO& vo = data->GetTaskVO();
+    vo = {3, 0, 2, 119};
+    qe::LogCapture log;
+    EXPECT_EQ(app->GetHaveTaskComplete(), (std::vector<int>{0, 2, 3, 7}))
+        << "online minutes are whole; an unknown task counts 0 and is done only with a total of 0";
+    EXPECT_EQ(log.Count(qe::LogLevel::Error, "error taskSO.id:7"), 1);
+    EXPECT_EQ(log.Count(qe::LogLevel::Error, "error taskSO.id:-1"), 1);
+    vo.onlineSeconds = 120;
+    EXPECT_EQ(app->GetHaveTaskComplete(), (std::vector<int>{0, 2, 3, 4, 7}));
+}
+
+TEST_F(PuzzleScene, OnlineTimeAddsAMinuteForEachMinuteOfUnpausedPlay) {
+    DataMgr* data = DontDestroy::Create(world)->GetDataMgr();
+    MakeApp();
+    run.Step();
+    run.Seconds(59.0f);
+    EXPECT_EQ(data->GetTaskVO().onlineSeconds, 0);
+    world.time.timeScale = 0;
+    run.Seconds(30.0f);
+    EXPECT_EQ(data->GetTaskVO().onlineSeconds, 0) << "a paused level is not play time";
+    world.time.timeScale = 1;
+    run.Seconds(1.1f);
+    EXPECT_EQ(data->GetTaskVO().onlineSeconds, 60);
+    run.Step();
+    EXPECT_NE(PrefsFolder::RawText("TaskVOSign").find("\"onlineSeconds\":60"), std::string::npos)
+        << PrefsFolder::RawText("TaskVOSign");
+    run.Seconds(60.0f);
+    EXPECT_EQ(data->GetTaskVO().onlineSeconds, 120);
 }
 
 }  // namespace

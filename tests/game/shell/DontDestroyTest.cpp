@@ -11,6 +11,7 @@
 #include "game/platform/MyAndroid.h"
 #include "game/shell/DontDestroy.h"
 #include "fakes/RecordingHost.h"
+#include "game/data/PrefsFolder.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ protected:
         run.Step();
         return d;
     }
+    PrefsFolder folder;
     RecordingHost host;
     qe::World world;
     qe::HeadlessRunner run{world};
