@@ -218,6 +218,19 @@ TEST_F(PhysicsTest, MessagesReachColliderAndBodyObjectsInCreationOrder) {
                       "nose.stay:zone car.stay:zone zone.stay:nose");
 }
 
+TEST_F(PhysicsTest, OwningBodyFollowsTheHierarchy) {
+    Object* car = world.CreateObject("car");
+    Rigidbody* body = Body(car);
+    Object* tag = Box("tag", Vec3(0), Vec3(1), true);
+    Box("wall", Vec3(0.5f, 0, 0), Vec3(1), false);
+    world.Step(0);
+    EXPECT_EQ(Step(), "") << "neither has a body yet";
+    tag->SetParent(car);
+    EXPECT_EQ(Step(), "tag.enter:wall wall.enter:tag");
+    world.Destroy(body);
+    EXPECT_EQ(Step(), "tag.exit:wall wall.exit:tag") << "the colliders stay, only the pair no longer counts";
+}
+
 // Something happens to the mover while it sits in the trigger; then it is carried out of it.
 struct LeaveCase {
     const char* name;
