@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
@@ -11,6 +12,8 @@ namespace {
 
 constexpr int kTrigger = 1;
 constexpr int kBody = 2;
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 uint64_t PairKey(uint32_t earlier, uint32_t later) { return (uint64_t(earlier) << 32) | later; }
 
@@ -89,6 +92,8 @@ void Physics::BuildProxies() {
         p.layer = c->GetObject().Layer();
         // A hair wider, so boxes that only touch reach the exact test whatever the rounding.
         Vec3 half = p.box.HalfBounds() * 1.00001f + 1e-5f;
+        // A box gone to NaN or infinity touches nothing, and must not reach the sort.
+        if (!Finite(p.box.center) || !Finite(half)) continue;
         int cls = (c->isTrigger ? kTrigger : 0) | (p.body ? kBody : 0);
         classes_[cls].push_back({p.box.center - half, p.box.center + half, int(proxies_.size())});
         proxies_.push_back(p);

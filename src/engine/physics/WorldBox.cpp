@@ -31,7 +31,7 @@ float Radius(const WorldBox& b, const Vec3& l) {
 bool Separates(const WorldBox& a, const WorldBox& b, const Vec3& d, const Vec3& u, const Vec3& v) {
     Vec3 l = glm::cross(u, v);
     if (glm::dot(l, l) <= 1e-6f * glm::dot(u, u) * glm::dot(v, v)) return false;
-    return std::abs(glm::dot(d, l)) > Radius(a, l) + Radius(b, l);
+    return !(std::abs(glm::dot(d, l)) <= Radius(a, l) + Radius(b, l));  // NaN separates too
 }
 
 // A flat box (a floor plate of size 0) gets a hair of thickness so rays can still enter it.

@@ -193,6 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
                      t.Body(b);
                  },
                  false},
+        PairCase{"BoxGoneToNaN",
+                 [](PhysicsTest& t) {
+                     t.Box("a", Vec3(0), Vec3(1), true);
+                     t.Body(t.Box("b", Vec3(NAN, 0, 0), Vec3(1), false));
+                 },
+                 false},
         PairCase{"NearMissOfTurnedBoxes",
                  [](PhysicsTest& t) {
                      // Their bounds overlap but the turned corners stay apart.
@@ -320,6 +326,7 @@ TEST_F(PhysicsTest, BroadPhaseFindsEveryPairThatBruteForceFinds) {
 }
 
 TEST_F(PhysicsTest, RaycastFindsNearestHitWithinMaskAndLength) {
+    Box("lost", Vec3(NAN), Vec3(1), false);  // a box gone to NaN must not swallow rays
     Object* wall = Box("wall", Vec3(0, 0, 5), Vec3(4, 4, 1), false);
     wall->SetLayer(8);
     Box("zone", Vec3(0, 0, 3), Vec3(2, 2, 2), true)->SetLayer(9);
@@ -364,6 +371,7 @@ TEST_F(PhysicsTest, SkewedBoxMatchesItsLocalSpace) {
     parent->transform().SetLocalEuler(Vec3(0, 30, 0));
     parent->transform().SetLocalScale(Vec3(4, 1, 1));
     Object* child = Box("child", Vec3(0.2f, 0, 0), Vec3(1, 1, 2), false, parent);
+    Box("lost", Vec3(0, NAN, 0), Vec3(1), false);  // overlaps nothing, whatever it is asked
     child->transform().SetLocalEuler(Vec3(0, -50, 10));
     Collider& c = *child->GetComponent<Collider>();
     Physics& physics = Physics::Of(world);
