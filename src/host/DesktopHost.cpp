@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/platform/HostMessageTarget.h"
+#include "host/HostOverlay.h"
 
 namespace {
 
@@ -116,8 +117,15 @@ HostActivity::Value DesktopHost::Call(const std::string& method, const std::vect
 
 void DesktopHost::Post(const std::string& arg) { outbox_.push_back(arg); }
 
+HostOverlay& DesktopHost::ShowOverlay() {
+    if (!overlay_) overlay_ = std::make_unique<HostOverlay>(world_, *this);
+    overlay_->Refresh();
+    return *overlay_;
+}
+
 void DesktopHost::Animate(float, float unscaledDelta) {
     video_.Tick(unscaledDelta);
+    if (overlay_) overlay_->Refresh();
     if (outbox_.empty()) return;
     std::vector<std::string> messages = std::move(outbox_);
     outbox_.clear();
@@ -140,5 +148,6 @@ void DesktopHost::ShowDocument(const char* file) {
     std::ostringstream text;
     text << in.rdbuf();
     document_ = text.str();
+    documentOpen_ = true;
     qe::Log::Info(qe::Format("host: showing {0}\n{1}", file, document_));
 }

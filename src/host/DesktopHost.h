@@ -1,6 +1,7 @@
 #pragma once
 // The desktop stand-in for the phone's host activity: answers every host method the game calls
 // and sends its messages back to the object the game registered, on the main thread, once per frame.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "host/HostOptions.h"
 #include "host/QuitPrompt.h"
 #include "host/RewardedVideoStandIn.h"
+
+class HostOverlay;
 
 class DesktopHost : public HostActivity, public qe::WorldSystem {
 public:
@@ -33,6 +36,11 @@ public:
     int Vibrations() const { return vibrations_; }
     /// The privacy or terms text last shown, empty before any.
     const std::string& ShownDocument() const { return document_; }
+    bool DocumentOpen() const { return documentOpen_; }
+    void CloseDocument() { documentOpen_ = false; }
+    /// Draws the host's screens over the game from now on (the video, the quit question, the texts).
+    HostOverlay& ShowOverlay();
+    HostOverlay* Overlay() const { return overlay_.get(); }
     const std::string& TargetObject() const { return targetObject_; }
 
 private:
@@ -47,5 +55,7 @@ private:
     std::string targetMethod_;
     std::vector<std::string> outbox_;
     std::string document_;
+    bool documentOpen_ = false;
+    std::unique_ptr<HostOverlay> overlay_;
     int vibrations_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 #include "game/data/MyWxPrefs.h"
 #include "game/shell/DontDestroy.h"
 #include "host/DesktopHost.h"
@@ -26,7 +27,10 @@ int main(int argc, char** argv) {
     std::printf("Quillon: no window front end in this build yet; running %d frames headless.\n", options.frames);
     if (!options.dataDir.empty()) MyWxPrefs::SetDataFolder(options.dataDir);
     qe::World world;
+    // The desktop delivers the pointer to the UI; the game adds no event system of its own.
+    qe::EventSystem events(world);
     DesktopHost host(world, options);
+    host.ShowOverlay();
     DontDestroy::Create(world);
     qe::HeadlessRunner runner(world);
     for (int i = 0; i < options.frames && !host.Quit().QuitRequested(); ++i) runner.Step();

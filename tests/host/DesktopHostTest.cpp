@@ -9,7 +9,11 @@
 #include "game/platform/MyAdType.h"
 #include "game/platform/MyAndroid.h"
 #include "game/shell/DontDestroy.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "host/DesktopHost.h"
+#include "host/HostOverlay.h"
 #include "game/data/PrefsFolder.h"
 
 namespace {
@@ -141,6 +145,60 @@ TEST_F(Desktop, BackKeyInThePuzzleAsksBeforeQuitting) {
     run.Key(qe::Key::Escape);
     host->Quit().Answer(true);
     EXPECT_TRUE(host->Quit().QuitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// The host's screens, clicked the way a player would.
+class DesktopScreens : public Desktop {
+protected:
+    void SetUp() override {
+        Desktop::SetUp();
+        Boot();
+        host->ShowOverlay();
+    }
+    void Click(qe::Button* b) {
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->GetObject().ActiveInHierarchy()) << b->GetObject().Name() << " is not shown";
+        auto corners = b->GetComponent<qe::RectTransform>()->WorldCorners();
+        run.Tap(qe::Vec2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2));
+    }
+    qe::EventSystem events{world};
+};
+
+TEST_F(DesktopScreens, VideoShowsItsCountdownAndItsCloseButtonForfeitsTheReward) {
+    MyAndroid::PlayVideo(MyAdType::UnlockSkin, [this] { ++rewards; });
+    run.Step();
+    ASSERT_TRUE(host->Overlay()->countdown()->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(host->Overlay()->countdown()->text, "3 秒后获得奖励");
+    run.Seconds(1.5f);
+    EXPECT_EQ(host->Overlay()->countdown()->text, "2 秒后获得奖励");
+    Click(host->Overlay()->videoClose());
+    run.Seconds(3.0f);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_FALSE(host->Overlay()->videoClose()->GetObject().ActiveInHierarchy());
+}
+
+TEST_F(DesktopScreens, QuitQuestionAndTextsCloseFromTheirButtons) {
+    MyAndroid::BackPressed();
+    run.Step();
+    Click(host->Overlay()->quitNo());
+    run.Step();
+    EXPECT_FALSE(host->Quit().Asking());
+    EXPECT_FALSE(host->Quit().QuitRequested());
+    MyAndroid::BackPressed();
+    run.Step();
+    Click(host->Overlay()->quitYes());
+    EXPECT_TRUE(host->Quit().QuitRequested());
+
+    MyAndroid::ShowYinSi();
+    run.Step();
+    Click(host->Overlay()->documentClose());
+    run.Step();
+    EXPECT_FALSE(host->DocumentOpen());
+    EXPECT_FALSE(host->Overlay()->documentClose()->GetObject().ActiveInHierarchy());
 }
 
 }  // namespace
