@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kKeys = 40;
 constexpr int kRounds = 24;
+constexpr int kMaxRounds = 400;  // slow machines need more rounds to wrap every key
 
 // From one page to many, so kills land inside big commits too; checkable piece by piece.
 std::string Payload(int64_t i) {
@@ -74,7 +75,7 @@ TEST(PrefsStoreCrash, KilledWritersNeverLeaveATornOrLostValue) {
     std::mt19937 rng(20261222);
     std::uniform_int_distribution<int> delayUs(200, 25'000);
     int64_t last = -1;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; (round < kRounds || last <= kKeys) && round < kMaxRounds; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t child = fork();
@@ -84,12 +85,15 @@ TEST(PrefsStoreCrash, KilledWritersNeverLeaveATornOrLostValue) {
             Writer(path, last + 1, fds[1]);
         }
         close(fds[1]);
+        // Each round commits at least one step, however loaded the machine is.
+        int64_t i;
+        ASSERT_EQ(read(fds[0], &i, sizeof i), ssize_t(sizeof i));
+        last = i;
         usleep(useconds_t(delayUs(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
-        int64_t i;
         while (read(fds[0], &i, sizeof i) == sizeof i) last = i;
         close(fds[0]);
         SCOPED_TRACE("round " + std::to_string(round) + ", last committed step " + std::to_string(last));
