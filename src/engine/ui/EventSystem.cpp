@@ -14,7 +14,7 @@ EventSystem::~EventSystem() {
 }
 
 Object* EventSystem::Hit(Vec2 screen) const {
-    return RaycastTop(world_, screen);
+    return RaycastUITop(world_, screen);
 }
 
 GameInputSurface* EventSystem::Surface() const {

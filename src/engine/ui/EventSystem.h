@@ -7,11 +7,10 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Ref.h"
+#include "engine/core/World.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace qe {
-
-class World;
 
 /// The full-screen surface beneath every canvas: it gets the pointer events that no UI element takes.
 /// The game's swipe input derives from it and overrides what it needs.
@@ -33,12 +32,15 @@ public:
     void OnScroll(PointerEventData&) override {}
 };
 
-class EventSystem : public InputListener {
+class EventSystem final : public WorldSystem, public InputListener {
 public:
     /// Pixels a pointer must move from where it went down before dragging begins.
     static constexpr float kDragThreshold = 10;
 
-    /// Listens to `world`'s input until destroyed.
+    /// The event system of `world`, made (and listening) on first use.
+    static EventSystem& Of(World& world) { return world.GetSystem<EventSystem>(); }
+
+    /// Listens to `world`'s input until destroyed; reach it through Of.
     explicit EventSystem(World& world);
     ~EventSystem() override;
     EventSystem(const EventSystem&) = delete;

@@ -8,8 +8,8 @@
 
 namespace qe {
 
-std::vector<RaycastHit> RaycastAll(World& world, Vec2 screen) {
-    std::vector<RaycastHit> hits;
+std::vector<UIHit> RaycastUIAll(World& world, Vec2 screen) {
+    std::vector<UIHit> hits;
     int depth = 0;
     WalkCanvases(world, [&](Graphic& g, const GraphicContext& ctx) {
         int d = depth++;
@@ -23,8 +23,8 @@ std::vector<RaycastHit> RaycastAll(World& world, Vec2 screen) {
     return hits;
 }
 
-Object* RaycastTop(World& world, Vec2 screen) {
-    auto hits = RaycastAll(world, screen);
+Object* RaycastUITop(World& world, Vec2 screen) {
+    auto hits = RaycastUIAll(world, screen);
     return hits.empty() ? nullptr : hits.front().object;
 }
 

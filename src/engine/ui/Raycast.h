@@ -10,7 +10,7 @@ class Graphic;
 class Object;
 class World;
 
-struct RaycastHit {
+struct UIHit {
     Graphic* graphic = nullptr;
     Object* object = nullptr;
     int depth = 0;  ///< place in draw order; higher is drawn later (on top)
@@ -19,8 +19,8 @@ struct RaycastHit {
 /// Every graphic under `screen` (pixels, origin bottom-left), top-most first: active and enabled graphics
 /// that are ray cast targets, not under a canvas group that stops ray casts, and inside every mask above
 /// them.
-std::vector<RaycastHit> RaycastAll(World& world, Vec2 screen);
+std::vector<UIHit> RaycastUIAll(World& world, Vec2 screen);
 /// The object of the top-most hit, or nullptr.
-Object* RaycastTop(World& world, Vec2 screen);
+Object* RaycastUITop(World& world, Vec2 screen);
 
 }  // namespace qe

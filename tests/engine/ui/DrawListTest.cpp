@@ -41,7 +41,7 @@ TEST(DrawList, FollowsTheHierarchyWithLaterSiblingsOnTop) {
               (std::vector<std::string>{"backdrop", "panel", "b", "a", "top"}));
 
     std::vector<std::string> hits;
-    for (const auto& h : qe::RaycastAll(ui.world, ui.Screen({0, 0}))) hits.push_back(h.object->Name());
+    for (const auto& h : qe::RaycastUIAll(ui.world, ui.Screen({0, 0}))) hits.push_back(h.object->Name());
     EXPECT_EQ(hits, (std::vector<std::string>{"top", "surface", "a", "b", "panel", "backdrop"}))
         << "the cast lists everything under the point, top-most first, click surfaces included";
 }
@@ -61,7 +61,7 @@ TEST(DrawList, GroupsMultiplyAlphaAndMasksCutOffWhatLiesOutside) {
     EXPECT_FLOAT_EQ(items[0].color.a, 0.5f);
     EXPECT_FLOAT_EQ(items[1].color.a, 0.5f * 0.4f * 0.5f);
     EXPECT_TRUE(items[1].clipped);
-    EXPECT_EQ(qe::RaycastTop(ui.world, ui.Screen({0, 400})), nullptr) << "masked out for the ray cast too";
+    EXPECT_EQ(qe::RaycastUITop(ui.world, ui.Screen({0, 400})), nullptr) << "masked out for the ray cast too";
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(EventRouting, ClickNeedsDownAndUpOnTheSameElement) {
     Tap({-200, 0});
     EXPECT_EQ(log, (std::vector<std::string>{"left", "second listener"}))
         << "a child's hit goes up to the button; listeners in order";
-    EXPECT_EQ(qe::RaycastTop(ui.world, At({-200, 0})), label);
+    EXPECT_EQ(qe::RaycastUITop(ui.world, At({-200, 0})), label);
 }
 
 TEST_F(EventRouting, UntakenPointersGoToTheGameSurface) {

@@ -13,7 +13,7 @@ namespace qe::test {
 
 struct UiScene {
     World world;
-    EventSystem events{world};
+    EventSystem& events = EventSystem::Of(world);
     HeadlessRunner run{world};
     Object* canvas = nullptr;
 
