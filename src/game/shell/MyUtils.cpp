@@ -1,5 +1,8 @@
 #include "game/shell/MyUtils.h"
 
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+
 namespace {
 // Byte length of the first `count` UTF-8 characters of `s` (all of it when shorter).
 size_t Utf8Prefix(const std::string& s, size_t count) {
@@ -24,6 +27,10 @@ MyUtils::ScreenBox MyUtils::GetScreenBox(const std::array<qe::Vec3, 4>& worldCor
     qe::Vec3 topLeft = worldToViewport(worldCorners[1]);
     qe::Vec3 topRight = worldToViewport(worldCorners[2]);
     return {topLeft.x, 1 - topLeft.y, topRight.x - topLeft.x, topLeft.y - bottomLeft.y};
+}
+
+MyUtils::ScreenBox MyUtils::GetScreenBox(const qe::RectTransform& rect, const qe::Camera& uiCamera) {
+    return GetScreenBox(rect.WorldCorners(), [&uiCamera](const qe::Vec3& p) { return uiCamera.ScreenToViewport(p); });
 }
 
 std::string MyUtils::GetSimpleProvinceName(const std::string& province) {

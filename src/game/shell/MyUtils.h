@@ -6,6 +6,11 @@
 
 #include "engine/core/Math.h"
 
+namespace qe {
+class Camera;
+class RectTransform;
+}  // namespace qe
+
 class MyUtils {
 public:
     /// True when there is no host activity: the host bridge then calls nothing. Nothing in the game sets it.
@@ -23,6 +28,8 @@ public:
     /// (bottom-left, top-left, top-right, bottom-right) and the UI camera's world-to-viewport mapping.
     static ScreenBox GetScreenBox(const std::array<qe::Vec3, 4>& worldCorners,
                                   const std::function<qe::Vec3(const qe::Vec3&)>& worldToViewport);
+    /// The box of a UI rectangle, whose corners lie in screen pixels, in the viewport of the UI camera.
+    static ScreenBox GetScreenBox(const qe::RectTransform& rect, const qe::Camera& uiCamera);
 
     /// Short province name for the leaderboards: two characters, "黑龙江" whole, "省" when unknown.
     static std::string GetSimpleProvinceName(const std::string& province);

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/shell/MyUtils.h"
 
 namespace {
@@ -33,6 +37,23 @@ TEST(ScreenBox, MeasuresFromTheTopLeftInViewportUnits) {
     EXPECT_NEAR(box.y, 0.4f, 1e-6f);
     EXPECT_NEAR(box.w, 0.4f, 1e-6f);
     EXPECT_NEAR(box.h, 0.4f, 1e-6f);
+}
+
+TEST(ScreenBox, OfAUiRectangleThroughTheUiCamera) {
+    qe::World world;  // 720 x 1280: one canvas unit per pixel
+    qe::Object* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<qe::Canvas>();
+    canvas->AddComponent<qe::RectTransform>();
+    qe::Object* button = canvas->CreateChild("Button");
+    auto* rt = button->AddComponent<qe::RectTransform>();
+    rt->SetSizeDelta({180, 128});
+    rt->SetAnchoredPosition({-90, 320});  // centred at (270, 960) from the bottom-left
+    auto* camera = world.CreateObject("UICamera")->AddComponent<qe::Camera>();
+    auto box = MyUtils::GetScreenBox(*rt, *camera);
+    EXPECT_NEAR(box.x, 180.0f / 720, 1e-4f);
+    EXPECT_NEAR(box.y, 1 - 1024.0f / 1280, 1e-4f);
+    EXPECT_NEAR(box.w, 180.0f / 720, 1e-4f);
+    EXPECT_NEAR(box.h, 128.0f / 1280, 1e-4f);
 }
 
 }  // namespace
