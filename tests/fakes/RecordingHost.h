@@ -41,7 +41,8 @@ public:
     }
 
     std::vector<CallRecord> calls;
-    std::map<std::string, Value> answers;
+    /// The debug switches answer off unless a test says otherwise.
+    std::map<std::string, Value> answers{{"isLogDebug", false}, {"isUiDebug", false}};
 
 private:
     HostActivity* previous_ = nullptr;
