@@ -27,6 +27,32 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 return false;
             }
             o.frames = n;
+            o.framesGiven = true;
+        } else if (a == "--screenshot") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                *error = "--screenshot needs a file name";
+                return false;
+            }
+            o.screenshot = args[++i];
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--size") {
+            const std::string v = i + 1 < args.size() ? args[++i] : "";
+            size_t x = v.find('x');
+            int w = 0, h = 0;
+            bool ok = x != std::string::npos;
+            if (ok) {
+                auto rw = std::from_chars(v.data(), v.data() + x, w);
+                auto rh = std::from_chars(v.data() + x + 1, v.data() + v.size(), h);
+                ok = rw.ec == std::errc() && rw.ptr == v.data() + x && rh.ec == std::errc() &&
+                     rh.ptr == v.data() + v.size() && w > 0 && h > 0 && w <= 8192 && h <= 8192;
+            }
+            if (!ok) {
+                *error = "--size needs WIDTHxHEIGHT in pixels, such as 720x1280";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
         } else {
             *error = "unknown argument: " + a;
             return false;
@@ -38,9 +64,13 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
 
 const char* HostOptions::Usage() {
     return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--frames N]\n"
+           "               [--screenshot FILE] [--headless] [--size WxH]\n"
            "  --log-debug    the host reports diagnostics logging on\n"
            "  --ui-debug     the host reports the debug controls on\n"
            "  --quick-video  rewarded videos finish at once\n"
            "  --data-dir DIR keep the player's progress in DIR (default $XDG_DATA_HOME/quillon)\n"
-           "  --frames N     frames to run without a window (default 600)\n";
+           "  --frames N     frames to run (headless default 600; a window runs until closed)\n"
+           "  --screenshot FILE  write frame N as a PNG (offscreen when there is no display)\n"
+           "  --headless     no window, no drawing\n"
+           "  --size WxH     screen size in pixels (default 720x1280)\n";
 }

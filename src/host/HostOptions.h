@@ -10,10 +10,18 @@ struct HostOptions {
     bool uiDebug = false;
     /// Rewarded videos finish at once instead of after their countdown.
     bool quickVideo = false;
-    /// Frames to run without a window.
+    /// Frames to run without a window; with one, the window closes after them when given.
     int frames = 600;
     /// Folder of the player's preference store; empty for the default one.
     std::string dataDir;
+    bool framesGiven = false;
+    /// PNG of the last frame; drawn offscreen when no display is reachable.
+    std::string screenshot;
+    /// No window even where a display is reachable.
+    bool headless = false;
+    /// The game's screen in pixels.
+    int width = 720;
+    int height = 1280;
 
     /// Reads the switches; false with `error` saying which argument is wrong.
     static bool Parse(const std::vector<std::string>& args, HostOptions* out, std::string* error);

@@ -1,16 +1,19 @@
-// The game's entry point: the desktop host stands in for the phone's activity.
-// Without a front end the game runs headless and says so.
+// The game's entry point: the desktop host stands in for the phone's activity. With a display the game
+// opens a window; without one it runs headless (or draws offscreen when a screenshot is asked for).
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/World.h"
+#include "engine/render/gl/DesktopFrontEnd.h"
+#include "engine/render/gl/GlContext.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/MyWxPrefs.h"
 #include "game/shell/DontDestroy.h"
 #include "host/DesktopHost.h"
 #include "host/HostOptions.h"
+#include "host/Showcase.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,14 +27,33 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillon: %s\n%s", error.c_str(), HostOptions::Usage());
         return 2;
     }
-    std::printf("Quillon: no window front end in this build yet; running %d frames headless.\n", options.frames);
     if (!options.dataDir.empty()) MyWxPrefs::SetDataFolder(options.dataDir);
     qe::World world;
+    world.screenWidth = options.width;
+    world.screenHeight = options.height;
     // The desktop delivers the pointer to the UI; the game adds no event system of its own.
     qe::EventSystem events(world);
     DesktopHost host(world, options);
     host.ShowOverlay();
     DontDestroy::Create(world);
+    showcase::Build(world);
+
+    bool display = !options.headless && qe::GlContext::DisplayAvailable();
+    bool offscreen = !display && !options.screenshot.empty();
+    if (display || offscreen) {
+        qe::FrontEndOptions fe;
+        fe.width = options.width;
+        fe.height = options.height;
+        fe.offscreen = offscreen;
+        fe.frames = options.framesGiven || !options.screenshot.empty() ? options.frames : -1;
+        fe.screenshot = options.screenshot;
+        fe.fixedStep = !options.screenshot.empty();
+        fe.keepRunning = [&host] { return !host.Quit().QuitRequested(); };
+        return qe::RunDesktop(world, fe);
+    }
+
+    std::printf("Quillon: no display%s; running %d frames headless.\n", options.headless ? " asked for" : " found",
+                options.frames);
     qe::HeadlessRunner runner(world);
     for (int i = 0; i < options.frames && !host.Quit().QuitRequested(); ++i) runner.Step();
     std::printf("Quillon: ran %d frames (%.1f s of game time).\n", world.time.frameCount, world.time.time);

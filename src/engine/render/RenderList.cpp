@@ -1,0 +1,82 @@
+#include "engine/render/RenderList.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace qe {
+
+namespace {
+
+bool Shows(const Camera& cam, const Component& c) {
+    return c.Enabled() && ((cam.cullingMask >> (c.GetObject().Layer() & 31)) & 1u);
+}
+
+}  // namespace
+
+RenderList BuildRenderList(const World& world) {
+    RenderList list;
+    list.light = Light::First(world);
+
+    std::vector<MeshDraw> all;
+    std::vector<int> layers;
+    for (MeshRenderer* r : world.FindComponents<MeshRenderer>()) {
+        auto* filter = r->GetComponent<MeshFilter>();
+        if (!r->Enabled() || !r->material || !filter || !filter->mesh) continue;
+        MeshDraw d;
+        d.mesh = filter->mesh;
+        d.material = r->material;
+        d.model = r->transform().LocalToWorld();
+        d.castShadows = r->castShadows && !r->material->transparent;
+        d.receiveShadows = r->receiveShadows;
+        all.push_back(d);
+        layers.push_back(r->GetObject().Layer() & 31);
+        if (d.castShadows) {
+            auto [lo, hi] = r->WorldBounds();
+            if (list.shadowCasters.empty()) {
+                list.castersMin = lo;
+                list.castersMax = hi;
+            }
+            list.castersMin = glm::min(list.castersMin, lo);
+            list.castersMax = glm::max(list.castersMax, hi);
+            list.shadowCasters.push_back(d);
+        }
+    }
+    auto emitters = world.FindComponents<ParticleSystem>();
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.FindComponents<Camera>())
+        if (c->Enabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    for (Camera* cam : cameras) {
+        CameraView view;
+        view.camera = cam;
+        Vec3 eye = cam->Position(), fwd = cam->Forward();
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (!((cam->cullingMask >> layers[i]) & 1u)) continue;
+            MeshDraw d = all[i];
+            Vec3 centre = Vec3(d.model * Vec4((d.mesh->boundsMin + d.mesh->boundsMax) * 0.5f, 1));
+            d.depth = glm::dot(centre - eye, fwd);
+            (d.material->transparent ? view.transparent : view.opaque).push_back(std::move(d));
+        }
+        std::stable_sort(view.opaque.begin(), view.opaque.end(),
+                         [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+        std::stable_sort(view.transparent.begin(), view.transparent.end(),
+                         [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+        for (ParticleSystem* p : emitters)
+            if (Shows(*cam, *p) && p->ParticleCount() > 0) view.particles.push_back(p);
+        auto far = [&](ParticleSystem* p) { return glm::dot(p->transform().Position() - eye, fwd); };
+        std::stable_sort(view.particles.begin(), view.particles.end(),
+                         [&](ParticleSystem* a, ParticleSystem* b) { return far(a) > far(b); });
+        list.views.push_back(std::move(view));
+    }
+    return list;
+}
+
+}  // namespace qe

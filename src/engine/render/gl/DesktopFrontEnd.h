@@ -1,0 +1,27 @@
+#pragma once
+// Runs a world on the desktop: a window (or an offscreen GL target), input, sound, frames and screenshots.
+#include <functional>
+#include <string>
+
+namespace qe {
+
+class World;
+
+struct FrontEndOptions {
+    int width = 720;    ///< pixels of the game's screen
+    int height = 1280;
+    /// Window size = screen / this, so a phone-sized screen fits a desktop monitor.
+    float windowScale = 2;
+    bool offscreen = false;  ///< no window: Mesa's surfaceless EGL
+    int frames = -1;         ///< stop after this many frames; -1: until the window closes
+    std::string screenshot;  ///< PNG of the last frame (frame `frames`)
+    bool fixedStep = false;  ///< steps of 1/60 s instead of the wall clock (screenshots, benchmarks)
+    std::string title = "Quillon";
+    /// Asked before each frame; false ends the run (the game asked to quit).
+    std::function<bool()> keepRunning;
+};
+
+/// Runs frames until the window closes or `frames` pass; returns a process exit code (0 on success).
+int RunDesktop(World& world, const FrontEndOptions& options);
+
+}  // namespace qe

@@ -1,0 +1,451 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <stb_image_write.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlUi.h"
+
+namespace qe {
+
+namespace {
+
+Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, GLenum type, const void* data, GLint filter) {
+    GLuint t;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), w, h, 0, format, type, data);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(GlContext& context) : context_(context) {}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+    ui_.reset();
+    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &shadowTex_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &particleVbo_);
+}
+
+bool GlRenderer::Init(std::string* error) {
+    bool gles = !epoxy_is_desktop_gl();
+    if (!mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles, error) ||
+        !depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles, error) ||
+        !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, gles, error) ||
+        !fxaa_.Build("fxaa", shaders::kFullScreenVertex, shaders::kFxaaFragment, gles, error) ||
+        !copy_.Build("copy", shaders::kFullScreenVertex, shaders::kCopyFragment, gles, error))
+        return false;
+
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    white_ = MakeTexture(1, 1, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel, GL_NEAREST);
+    glGenVertexArrays(1, &emptyVao_);
+
+    shadowTex_ = MakeTexture(kShadowSize, kShadowSize, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                             nullptr, GL_LINEAR);
+    shadowFilter_ = GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    ui_ = std::make_unique<GlUi>(*this);
+    if (!ui_->Init(gles, error)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, context_.Framebuffer());
+    return true;
+}
+
+const GlRenderer::GpuMesh& GlRenderer::MeshFor(const std::shared_ptr<const MeshData>& m) {
+    auto it = meshes_.find(m.get());
+    if (it != meshes_.end() && !it->second.source.expired()) return it->second;
+    GpuMesh g;
+    if (it != meshes_.end()) g = it->second;  // same address, new mesh: reuse the buffers
+    g.source = m;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    std::vector<float> v;
+    v.reserve(m->positions.size() * 8);
+    for (size_t i = 0; i < m->positions.size(); ++i) {
+        const Vec3& p = m->positions[i];
+        Vec3 n = i < m->normals.size() ? m->normals[i] : kUp;
+        Vec2 uv = i < m->uvs.size() ? m->uvs[i] : Vec2(0);
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->indices.size() * sizeof(uint32_t)), m->indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    g.count = GLsizei(m->indices.size());
+    return meshes_[m.get()] = g;
+}
+
+GLuint GlRenderer::TextureFor(const std::shared_ptr<Texture>& t) {
+    if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < size_t(t->width) * t->height * 4)
+        return white_;
+    auto& g = textures_[t.get()];
+    bool stale = g.source.lock() != t;
+    if (g.id && !stale && g.version == t->version) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    // Our rows run top first; GL's first row is the bottom one, so uv (0,0) lands on the image's bottom-left.
+    std::vector<uint8_t> flipped(t->pixels.size());
+    size_t row = size_t(t->width) * 4;
+    for (int y = 0; y < t->height; ++y)
+        std::copy_n(&t->pixels[size_t(t->height - 1 - y) * row], row, &flipped[size_t(y) * row]);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    g.source = t;
+    g.version = t->version;
+    return g.id;
+}
+
+void GlRenderer::DropUnused() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::EnsureTargets(int width, int height) {
+    if (sceneFbo_ && width == targetW_ && height == targetH_) return;
+    targetW_ = width;
+    targetH_ = height;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+    sceneColor_ = MakeTexture(width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, GL_LINEAR);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+}
+
+// An orthographic light box around the casters near where the main camera looks.
+Mat4 GlRenderer::ShadowMatrix(const RenderList& list, const Camera* main) const {
+    const Light& light = *list.light;
+    Vec3 lo = list.castersMin, hi = list.castersMax;
+    if (main) {
+        Vec3 eye = main->Position(), fwd = main->Forward();
+        float reach = light.shadowDistance;
+        float t = fwd.y < -0.01f ? std::min(-eye.y / fwd.y, reach) : reach * 0.5f;
+        Vec3 focus = eye + fwd * t;
+        Vec3 half(reach * 0.5f);
+        lo = glm::max(lo, focus - half);
+        hi = glm::min(hi, focus + half);
+        lo.y = list.castersMin.y;
+        hi.y = list.castersMax.y;
+        if (lo.x > hi.x || lo.z > hi.z) return Mat4(1);
+    }
+    Quat rot = LookRotation(light.Direction(), std::abs(light.Direction().y) > 0.99f ? kForward : kUp);
+    Mat4 view = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(TRS(Vec3(0), rot, Vec3(1)));
+    Mat4 toLight = glm::inverse(TRS(Vec3(0), rot, Vec3(1)));
+    Vec3 lmin(1e30f), lmax(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        Vec3 c{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+        Vec3 p = Vec3(toLight * Vec4(c, 1));
+        lmin = glm::min(lmin, p);
+        lmax = glm::max(lmax, p);
+    }
+    // Casters outside the box may still throw shadow into it: take the near plane back to all of them.
+    for (int i = 0; i < 8; ++i) {
+        const Vec3& a = list.castersMin;
+        const Vec3& b = list.castersMax;
+        Vec3 c{i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z};
+        lmin.z = std::min(lmin.z, Vec3(toLight * Vec4(c, 1)).z);
+    }
+    Mat4 proj = glm::ortho(lmin.x, lmax.x, lmin.y, lmax.y, lmin.z - 1, lmax.z + 1);
+    return proj * view;
+}
+
+void GlRenderer::DrawShadows(const RenderList& list, const Mat4& lightViewProj) {
+    GLint filter = list.light->shadows == ShadowMode::Soft ? GL_LINEAR : GL_NEAREST;
+    if (filter != shadowFilter_) {
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        shadowFilter_ = filter;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.Use();
+    depth_.Set("uLightViewProj", lightViewProj);
+    for (const MeshDraw& d : list.shadowCasters) {
+        const GpuMesh& g = MeshFor(d.mesh);
+        depth_.Set("uModel", d.model);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProj) {
+    mesh_.Set("uViewProj", viewProj);
+    for (const MeshDraw& d : draws) {
+        const GpuMesh& g = MeshFor(d.mesh);
+        const Material& m = *d.material;
+        glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix3fv(mesh_.Location("uNormalMat"), 1, GL_FALSE, &normalMat[0][0]);
+        mesh_.Set("uModel", d.model);
+        mesh_.Set("uColor", Vec4(m.color.r, m.color.g, m.color.b, m.color.a));
+        mesh_.Set("uTiling", m.tiling);
+        mesh_.Set("uLit", m.lit ? 1 : 0);
+        mesh_.Set("uShadowStrength", d.receiveShadows ? shadowStrength_ : 0.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture));
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void GlRenderer::DrawParticles(const CameraView& view, const Mat4& viewProj) {
+    const Camera& cam = *view.camera;
+    Vec3 right = cam.transform().Right(), up = cam.transform().Up();
+    particle_.Use();
+    particle_.Set("uViewProj", viewProj);
+    particle_.Set("uTex", 0);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    for (ParticleSystem* fx : view.particles) {
+        particleData_.clear();
+        for (const Particle& p : fx->Particles()) {
+            Vec3 c = fx->WorldPosition(p);
+            float h = fx->SizeOf(p) * 0.5f;
+            Color col = fx->ColorOf(p);
+            const Vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+            for (const Vec2& k : corners) {
+                Vec3 v = c + (right * k.x + up * k.y) * h;
+                particleData_.insert(particleData_.end(),
+                                     {v.x, v.y, v.z, k.x * 0.5f + 0.5f, k.y * 0.5f + 0.5f, col.r, col.g, col.b, col.a});
+            }
+        }
+        if (particleData_.empty()) continue;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleData_.size() * sizeof(float)), particleData_.data(),
+                     GL_STREAM_DRAW);
+        particle_.Set("uHasTex", fx->texture ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(fx->texture));
+        if (fx->additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(particleData_.size() / 9));
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawView(const CameraView& view, const RenderList& list, const Mat4& lightViewProj, bool shadows) {
+    const Camera& cam = *view.camera;
+    Vec4 r = cam.PixelRect();
+    GLint x = GLint(std::lround(r.x)), y = GLint(std::lround(r.y));
+    GLsizei w = GLsizei(std::lround(r.z)), h = GLsizei(std::lround(r.w));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    if (cam.clearColor) {
+        glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
+
+    mesh_.Use();
+    mesh_.Set("uTex", 0);
+    mesh_.Set("uShadow", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    mesh_.Set("uLightViewProj", lightViewProj);
+    mesh_.Set("uShadowTexel", Vec2(1.0f / kShadowSize));
+    if (const Light* l = list.light) {
+        mesh_.Set("uToLight", -l->Direction());
+        mesh_.Set("uLightColor", Rgb(l->color) * l->intensity);
+        mesh_.Set("uAmbient", Rgb(l->ambient));
+        mesh_.Set("uShadowMode", shadows ? (l->shadows == ShadowMode::Soft ? 2 : 1) : 0);
+        shadowStrength_ = shadows ? l->shadowStrength : 0.0f;
+    } else {
+        mesh_.Set("uToLight", Vec3(0, 1, 0));
+        mesh_.Set("uLightColor", Vec3(0));
+        mesh_.Set("uAmbient", Vec3(1));
+        mesh_.Set("uShadowMode", 0);
+        shadowStrength_ = 0;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Our meshes wind clockwise seen from outside; the view matrix keeps that on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    DrawMeshes(view.opaque, viewProj);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(view.transparent, viewProj);
+    glDepthMask(GL_TRUE);
+    if (!view.particles.empty()) DrawParticles(view, viewProj);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::Render(World& world) {
+    int width = context_.Width(), height = context_.Height();
+    if (width <= 0 || height <= 0) return;
+    RenderList list = BuildRenderList(world);
+    const Camera* main = Camera::Main(world);
+    bool antiAlias = false;
+    for (const CameraView& v : list.views) antiAlias = antiAlias || v.camera->antiAliasing;
+
+    bool shadows = list.light && list.light->shadows != ShadowMode::None && !list.shadowCasters.empty();
+    Mat4 lightViewProj(1);
+    if (shadows) {
+        lightViewProj = ShadowMatrix(list, main ? main : (list.views.empty() ? nullptr : list.views[0].camera));
+        DrawShadows(list, lightViewProj);
+    }
+
+    GLuint out = context_.Framebuffer();
+    if (antiAlias) EnsureTargets(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, antiAlias ? sceneFbo_ : out);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const CameraView& v : list.views) DrawView(v, list, lightViewProj, shadows);
+
+    if (antiAlias) {
+        glBindFramebuffer(GL_FRAMEBUFFER, out);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        fxaa_.Use();
+        fxaa_.Set("uScene", 0);
+        fxaa_.Set("uTexel", Vec2(1.0f / float(width), 1.0f / float(height)));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    ui_->Draw(world, width, height);
+    glBindVertexArray(0);
+    if (++frames_ % 120 == 0) DropUnused();
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int* width, int* height) const {
+    int w = context_.Width(), h = context_.Height();
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, context_.Framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    std::vector<uint8_t> rows(px.size());
+    size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) std::copy_n(&px[size_t(h - 1 - y) * row], row, &rows[size_t(y) * row]);
+    *width = w;
+    *height = h;
+    return rows;
+}
+
+bool GlRenderer::Screenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = ReadPixels(&w, &h);
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+        Log::Error(Format("{0}: screenshot could not be written", path));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qe
