@@ -6,6 +6,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "engine/audio/openal/OpenAlAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/DesktopInput.h"
@@ -63,6 +64,12 @@ int RunDesktop(World& world, const FrontEndOptions& options) {
         WireWindow(w, input);
     else
         input.OnResize(options.width, options.height, context->Width(), context->Height());
+
+    // No output device is no error: the silent backend stays.
+    if (auto audio = OpenAlAudio::Open()) Audio::SetBackend(std::move(audio));
+    struct SilenceAtExit {
+        ~SilenceAtExit() { Audio::SetBackend(nullptr); }
+    } silenceAtExit;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

@@ -1,16 +1,247 @@
 #include "engine/render/gl/GlUi.h"
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlShaders.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace qe {
 
-GlUi::~GlUi() = default;
+namespace {
 
-bool GlUi::Init(bool gles, std::string* error) {
-    return program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, gles, error);
+constexpr float kPi = 3.14159265358979f;
+
+std::string PathOf(const std::string& key) {
+    constexpr std::string_view kPrefix = "Assets/";
+    std::string path = key.starts_with(kPrefix) ? std::string(QUILLON_ASSETS_DIR) + "/" + key.substr(kPrefix.size())
+                                                : key;
+    if (std::ifstream(path).good()) return path;
+    for (const char* ext : {".png", ".jpg"})
+        if (std::ifstream(path + ext).good()) return path + ext;
+    return path;
 }
 
-void GlUi::Draw(World&, int, int) {}
+// Where a ray from `c` at `angle` (radians, 0 = +x, counter-clockwise) leaves the rectangle [lo, hi].
+Vec2 RectExit(Vec2 c, float angle, Vec2 lo, Vec2 hi) {
+    Vec2 d{std::cos(angle), std::sin(angle)};
+    float t = 1e30f;
+    if (d.x > 1e-6f) t = std::min(t, (hi.x - c.x) / d.x);
+    if (d.x < -1e-6f) t = std::min(t, (lo.x - c.x) / d.x);
+    if (d.y > 1e-6f) t = std::min(t, (hi.y - c.y) / d.y);
+    if (d.y < -1e-6f) t = std::min(t, (lo.y - c.y) / d.y);
+    return c + d * t;
+}
+
+}  // namespace
+
+GlUi::~GlUi() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+}
+
+bool GlUi::Init(bool gles, std::string* error) {
+    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, gles, error)) return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(Vertex);
+    const struct {
+        GLint size;
+        size_t offset;
+    } attrs[] = {{2, offsetof(Vertex, pos)}, {2, offsetof(Vertex, uv)}, {4, offsetof(Vertex, color)},
+                 {4, offsetof(Vertex, shape)}, {2, offsetof(Vertex, mode)}};
+    for (GLuint i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(attrs[i].offset));
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
+std::shared_ptr<Texture> GlUi::Load(const std::string& key) {
+    if (key.empty()) return nullptr;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    auto t = Texture::Load(PathOf(key));  // a missing image is logged once and then drawn as its colour
+    textures_.emplace(key, t);
+    return t;
+}
+
+GlUi::Vertex GlUi::Make(const DrawItem& item, Vec2 local, Vec2 uv, Mode mode, float radius) const {
+    Vec4 p = item.toScreen * Vec4(local, 0, 1);
+    float scale = glm::length(Vec2(item.toScreen[0]));
+    Vec2 centre = item.rect.Center();
+    Vec2 half = item.rect.Size() * 0.5f * scale;
+    return {Vec2(p), uv, item.color, Vec4((local - centre) * scale, half), Vec2(float(mode), radius * scale)};
+}
+
+void GlUi::Use(GLuint texture, const DrawItem& item) {
+    Vec4 clip = item.clipped ? Vec4(item.clip.x, item.clip.y, item.clip.width, item.clip.height) : Vec4(0);
+    if (texture == batchTexture_ && item.clipped == batchClipped_ && clip == batchClip_) return;
+    Flush();
+    batchTexture_ = texture;
+    batchClipped_ = item.clipped;
+    batchClip_ = clip;
+}
+
+void GlUi::Quad(const DrawItem& item, const Vec2 (&c)[4], const Vec2 (&uv)[4], GLuint texture, Mode mode,
+                float radius) {
+    Use(texture, item);
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) batch_.push_back(Make(item, c[i], uv[i], mode, radius));
+}
+
+void GlUi::Triangle(const DrawItem& item, const Vec2 (&p)[3], const Vec2 (&uv)[3], GLuint texture, Mode mode) {
+    Use(texture, item);
+    for (int i = 0; i < 3; ++i) batch_.push_back(Make(item, p[i], uv[i], mode, 0));
+}
+
+void GlUi::Flush() {
+    if (batch_.empty()) return;
+    if (batchClipped_) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(std::floor(batchClip_.x)), GLint(std::floor(batchClip_.y)), GLsizei(std::ceil(batchClip_.z)),
+                  GLsizei(std::ceil(batchClip_.w)));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.size()));
+    batch_.clear();
+    ++drawCalls_;
+}
+
+void GlUi::DrawImage(const Image& image, const DrawItem& item) {
+    auto tex = Load(image.sprite);
+    GLuint id = renderer_.TextureFor(tex);
+    Mode mode = image.material == "grey" ? kGrey : kColor;
+    Vec2 lo = item.rect.Min(), hi = item.rect.Max();
+    if (image.preserveAspect && tex && tex->height > 0 && item.rect.height > 0) {
+        float want = float(tex->width) / float(tex->height), have = item.rect.width / item.rect.height;
+        Vec2 c = item.rect.Center(), half = item.rect.Size() * 0.5f;
+        if (have > want) half.x = half.y * want; else half.y = half.x / want;
+        lo = c - half;
+        hi = c + half;
+    }
+    float fill = image.type == ImageType::Filled ? image.FillAmount() : 1;
+    if (fill <= 0) return;
+    bool linear = image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical;
+    if (fill >= 1 || linear) {
+        Vec2 a = lo, b = hi, ua{0, 0}, ub{1, 1};
+        if (fill < 1) {
+            int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
+            if (image.fillOrigin == 0) {
+                b[axis] = lo[axis] + (hi[axis] - lo[axis]) * fill;
+                ub[axis] = fill;
+            } else {
+                a[axis] = hi[axis] - (hi[axis] - lo[axis]) * fill;
+                ua[axis] = 1 - fill;
+            }
+        }
+        Quad(item, {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}}, {{ua.x, ua.y}, {ub.x, ua.y}, {ub.x, ub.y}, {ua.x, ub.y}},
+             id, mode, image.cornerRadius);
+        return;
+    }
+    // Radial fills sweep about a corner (90), an edge's middle (180) or the centre (360).
+    Vec2 size = hi - lo;
+    float sweep = image.fillMethod == FillMethod::Radial90 ? kPi / 2 : image.fillMethod == FillMethod::Radial180 ? kPi : 2 * kPi;
+    int origin = image.fillOrigin & 3;
+    Vec2 pivot;
+    float start;  // angle of the sweep's first edge
+    if (image.fillMethod == FillMethod::Radial90) {
+        const Vec2 corners[4] = {lo, {lo.x, hi.y}, hi, {hi.x, lo.y}};  // bottom-left, top-left, top-right, bottom-right
+        pivot = corners[origin];
+        const float starts[4] = {kPi / 2, 0, -kPi / 2, kPi};
+        start = starts[origin];
+    } else if (image.fillMethod == FillMethod::Radial180) {
+        const Vec2 mids[4] = {{lo.x + size.x / 2, lo.y}, {lo.x, lo.y + size.y / 2}, {lo.x + size.x / 2, hi.y},
+                              {hi.x, lo.y + size.y / 2}};  // bottom, left, top, right
+        pivot = mids[origin];
+        const float starts[4] = {kPi, kPi / 2, 0, -kPi / 2};
+        start = starts[origin];
+    } else {
+        pivot = lo + size * 0.5f;
+        const float starts[4] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom, right, top, left
+        start = starts[origin];
+    }
+    // Clockwise runs down from `start`; the other way covers the same part starting from its far edge.
+    float dirSign = image.fillClockwise ? -1.0f : 1.0f;
+    if (!image.fillClockwise && sweep < 2 * kPi) start -= sweep;
+    const int steps = std::max(4, int(48 * fill * sweep / (2 * kPi)));
+    auto uvOf = [&](Vec2 p) { return (p - lo) / size; };
+    Vec2 prev = RectExit(pivot, start, lo, hi);
+    for (int i = 1; i <= steps; ++i) {
+        float a = start + dirSign * sweep * fill * float(i) / float(steps);
+        Vec2 next = RectExit(pivot, a, lo, hi);
+        Triangle(item, {pivot, prev, next}, {uvOf(pivot), uvOf(prev), uvOf(next)}, id, mode);
+        prev = next;
+    }
+}
+
+void GlUi::DrawRawImage(const RawImage& image, const DrawItem& item) {
+    GLuint id = renderer_.TextureFor(Load(image.texture));
+    Vec2 lo = item.rect.Min(), hi = item.rect.Max();
+    Vec4 r = image.uvRect;
+    Quad(item, {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}},
+         {{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}}, id,
+         image.material == "grey" ? kGrey : kColor);
+}
+
+void GlUi::DrawText(const Text& text, const DrawItem& item) {
+    const Font* font = Font::Default();
+    if (!font || text.text.empty()) return;
+    float scale = glm::length(Vec2(item.toScreen[0]));
+    int px = std::max(1, int(std::lround(float(text.fontSize) * scale)));
+    float unitsPerPixel = float(text.fontSize) / float(px);  // glyphs are made at whole pixel sizes
+    TextLayout layout = text.Layout();
+    GLuint atlas = atlas_.Texture();
+    for (const PlacedGlyph& g : layout.glyphs) {
+        const AtlasGlyph* a = atlas_.Get(*font, g.codepoint, px);
+        if (!a || a->width == 0) continue;
+        float x0 = g.pen.x + float(a->left) * unitsPerPixel, y1 = g.pen.y + float(a->top) * unitsPerPixel;
+        float x1 = x0 + float(a->width) * unitsPerPixel, y0 = y1 - float(a->height) * unitsPerPixel;
+        Quad(item, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {{a->u0, a->v1}, {a->u1, a->v1}, {a->u1, a->v0}, {a->u0, a->v0}},
+             atlas, kGlyph);
+    }
+}
+
+void GlUi::Draw(World& world, int width, int height) {
+    std::vector<DrawItem> items = CollectDrawList(world);
+    if (items.empty()) return;
+    atlas_.BeginFrame();
+    program_.Use();
+    program_.Set("uScreen", Vec2(float(width), float(height)));
+    program_.Set("uTex", 0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    batchTexture_ = 0;
+    drawCalls_ = 0;
+    for (const DrawItem& item : items) {
+        if (item.color.a <= 0) continue;
+        if (auto* t = dynamic_cast<const Text*>(item.graphic))
+            DrawText(*t, item);
+        else if (auto* img = dynamic_cast<const Image*>(item.graphic))
+            DrawImage(*img, item);
+        else if (auto* raw = dynamic_cast<const RawImage*>(item.graphic))
+            DrawRawImage(*raw, item);
+    }
+    Flush();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+}
 
 }  // namespace qe

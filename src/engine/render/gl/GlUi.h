@@ -9,12 +9,17 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Math.h"
+#include "engine/render/gl/GlFontAtlas.h"
 #include "engine/render/gl/GlProgram.h"
 
 namespace qe {
 
 class GlRenderer;
+class Image;
+class RawImage;
+class Text;
 class World;
+struct DrawItem;
 struct Texture;
 
 class GlUi {
@@ -26,8 +31,37 @@ public:
     void Draw(World& world, int width, int height);
 
 private:
+    enum Mode { kColor = 0, kGlyph = 1, kGrey = 2 };
+    struct Vertex {
+        Vec2 pos;      // pixels
+        Vec2 uv;
+        Color color;
+        Vec4 shape;    // position from the rectangle's centre, half size (pixels)
+        Vec2 mode;     // Mode, corner radius (pixels)
+    };
+
+    void DrawImage(const Image& image, const DrawItem& item);
+    void DrawRawImage(const RawImage& image, const DrawItem& item);
+    void DrawText(const Text& text, const DrawItem& item);
+    /// A quad given by its own-space corners (bottom-left, bottom-right, top-right, top-left) and uvs.
+    void Quad(const DrawItem& item, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], GLuint texture, Mode mode,
+              float radius = 0);
+    void Triangle(const DrawItem& item, const Vec2 (&pts)[3], const Vec2 (&uvs)[3], GLuint texture, Mode mode);
+    void Use(GLuint texture, const DrawItem& item);
+    Vertex Make(const DrawItem& item, Vec2 local, Vec2 uv, Mode mode, float radius) const;
+    void Flush();
+    std::shared_ptr<Texture> Load(const std::string& key);
+
     GlRenderer& renderer_;
     GlProgram program_;
+    GlFontAtlas atlas_;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::vector<Vertex> batch_;
+    GLuint batchTexture_ = 0;
+    bool batchClipped_ = false;
+    Vec4 batchClip_{0, 0, 0, 0};
+    std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+    int drawCalls_ = 0;
 };
 
 }  // namespace qe
