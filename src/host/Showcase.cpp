@@ -1,10 +1,18 @@
 #include "host/Showcase.h"
 
+#include <memory>
+
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 namespace showcase {
 
@@ -27,6 +35,43 @@ Object* Primitive(Object& parent, const char* name, PrimitiveType type, Vec3 pos
     return o;
 }
 
+// The showcase has no game shell to own the UI event system, so an object in it does.
+struct UiEvents : qe::Component {
+    std::unique_ptr<qe::EventSystem> events;
+    UiEvents() = default;
+    UiEvents(const UiEvents&) : qe::Component() {}
+    void OnCreate() override { events = std::make_unique<qe::EventSystem>(GetWorld()); }
+};
+
+Object* UiBox(Object& parent, const char* name, qe::Vec2 anchor, qe::Vec2 pos, qe::Vec2 size) {
+    Object* o = parent.CreateChild(name);
+    auto* rt = o->AddComponent<qe::RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return o;
+}
+
+qe::Text* Label(Object& parent, const char* text, int size, Color c) {
+    Object* o = parent.CreateChild("Text");
+    o->AddComponent<qe::RectTransform>()->StretchOverParent();
+    auto* t = o->AddComponent<qe::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = c;
+    t->alignment = qe::TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    return t;
+}
+
+Object* Canvas(Object& root) {
+    Object* canvas = root.CreateChild("Canvas");
+    canvas->AddComponent<qe::Canvas>();
+    canvas->AddComponent<qe::RectTransform>();
+    canvas->AddComponent<UiEvents>();
+    return canvas;
+}
+
 Object* Stage(qe::World& world, Vec3 lookAt, float distance) {
     Object* root = world.CreateObject("Showcase");
     Object* cam = root->CreateChild("Main Camera");
@@ -40,7 +85,7 @@ Object* Stage(qe::World& world, Vec3 lookAt, float distance) {
     c->background = {0.55f, 0.72f, 0.86f, 1};
 
     Object* sun = root->CreateChild("Directional Light");
-    sun->transform().SetEuler({50, -30, 0});
+    sun->transform().SetEuler({50, -60, 0});
     sun->AddComponent<qe::Light>()->shadows = qe::ShadowMode::Soft;
 
     Primitive(*root, "Ground", PrimitiveType::Plane, {0, 0, 0}, {100, 1, 100}, {0.62f, 0.66f, 0.6f, 1});
@@ -68,6 +113,23 @@ Object* Build(qe::World& world) {
     fx->rateOverTime = 12;
     fx->sizeOverLife.keys = {{0, 0.5f}, {1, 1.5f}};
     fx->colorOverLife.keys = {{0, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}};
+
+    Object* canvas = Canvas(*root);
+    Object* panel = UiBox(*canvas, "Panel", {0.5f, 0}, {0, 230}, {600, 300});
+    auto* bg = panel->AddComponent<qe::Image>();
+    bg->color = {1, 1, 1, 0.92f};
+    bg->cornerRadius = 28;
+    Label(*UiBox(*panel, "Title", {0.5f, 1}, {0, -80}, {560, 90}), "停车场挑战", 56, {0.2f, 0.22f, 0.3f, 1});
+    Object* button = UiBox(*panel, "Button", {0.5f, 0}, {0, 85}, {320, 96});
+    auto* face = button->AddComponent<qe::Image>();
+    face->color = {0.22f, 0.62f, 0.95f, 1};
+    face->cornerRadius = 48;
+    button->AddComponent<qe::Button>()->onClick.AddListener([fx] {
+        fx->bursts = {{0, 25}};
+        fx->Stop();
+        fx->Play();
+    });
+    Label(*button, "开始", 44, {1, 1, 1, 1});
     return root;
 }
 
@@ -88,6 +150,22 @@ Object* BuildBusy(qe::World& world) {
         Vec3 pos = side == 0 ? Vec3(t, 0.3f, 15) : side == 1 ? Vec3(t, 0.3f, -15)
                  : side == 2 ? Vec3(15, 0.3f, t) : Vec3(-15, 0.3f, t);
         Primitive(*root, "Wall", PrimitiveType::Box, pos, {0.55f, 0.6f, 0.55f}, {0.8f, 0.8f, 0.82f, 1});
+    }
+
+    // A HUD's worth of UI: a top bar with texts, a grid of item buttons and a bottom panel.
+    Object* canvas = Canvas(*root);
+    Object* bar = UiBox(*canvas, "TopBar", {0.5f, 1}, {0, -60}, {720, 120});
+    bar->AddComponent<qe::Image>()->color = {0.1f, 0.12f, 0.2f, 0.8f};
+    Label(*UiBox(*bar, "Level", {0.5f, 0.5f}, {-200, 0}, {260, 80}), "第 12 关", 40, {1, 1, 1, 1});
+    Label(*UiBox(*bar, "Steps", {0.5f, 0.5f}, {200, 0}, {260, 80}), "步数 25", 40, {1, 0.9f, 0.4f, 1});
+    for (int i = 0; i < 12; ++i) {
+        Object* item = UiBox(*canvas, "Item", {0.5f, 0}, {float(i % 4) * 160 - 240, 120 + float(i / 4) * 130},
+                             {140, 110});
+        auto* img = item->AddComponent<qe::Image>();
+        img->color = {0.95f, 0.95f, 1, 0.9f};
+        img->cornerRadius = 20;
+        item->AddComponent<qe::Button>();
+        Label(*item, "道具", 32, {0.2f, 0.2f, 0.3f, 1});
     }
     return root;
 }

@@ -19,6 +19,8 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    /// Rounds the corners of a simple image by this many canvas units (0: square).
+    float cornerRadius = 0;
 
     float FillAmount() const { return fillAmount_; }
     /// Clamped to 0..1.

@@ -171,7 +171,7 @@ void GlUi::DrawImage(const Image& image, const DrawItem& item) {
         start = starts[origin];
     } else {
         pivot = lo + size * 0.5f;
-        const float starts[4] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom, right, top, left
+        const float starts[4] = {-kPi / 2, kPi, kPi / 2, 0};  // bottom, left, top, right
         start = starts[origin];
     }
     // Clockwise runs down from `start`; the other way covers the same part starting from its far edge.

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/DesktopFrontEnd.h"
+#include "engine/ui/RectTransform.h"
+#include "host/Showcase.h"
+
+namespace {
+
+using qe::Vec3;
+
+struct Rgb {
+    float r, g, b;
+    float Luma() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
+};
+
+class ShowcaseScreenshot : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        world = new qe::World;
+        showcase::Build(*world);
+        path = (std::filesystem::temp_directory_path() / "quillon_showcase_test.png").string();
+        qe::FrontEndOptions o;
+        o.offscreen = true;
+        o.frames = 2;
+        o.fixedStep = true;
+        o.screenshot = path;
+        exitCode = qe::RunDesktop(*world, o);
+        image = qe::Texture::Load(path);
+    }
+    static void TearDownTestSuite() {
+        delete world;
+        std::remove(path.c_str());
+    }
+
+    // Pixel under a screen point (origin bottom-left).
+    static Rgb At(float x, float y) {
+        int px = int(x), py = image->height - 1 - int(y);
+        const uint8_t* p = &image->pixels[(size_t(py) * image->width + px) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    static Rgb AtWorld(const Vec3& p) {
+        Vec3 s = qe::Camera::Main(*world)->WorldToScreen(p);
+        return At(s.x, s.y);
+    }
+    static qe::Object* Find(const char* path) { return world->Find(path); }
+
+    static qe::World* world;
+    static std::string path;
+    static int exitCode;
+    static std::shared_ptr<qe::Texture> image;
+};
+
+qe::World* ShowcaseScreenshot::world = nullptr;
+std::string ShowcaseScreenshot::path;
+int ShowcaseScreenshot::exitCode = -1;
+std::shared_ptr<qe::Texture> ShowcaseScreenshot::image;
+
+TEST_F(ShowcaseScreenshot, IsWrittenAtTheScreenSize) {
+    ASSERT_EQ(exitCode, 0);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 720);
+    EXPECT_EQ(image->height, 1280);
+}
+
+TEST_F(ShowcaseScreenshot, BoxTopsAreLitInTheirColour) {
+    ASSERT_TRUE(image);
+    const struct {
+        const char* name;
+        Rgb expect;
+    } boxes[] = {{"Showcase/Red Car", {0.9f, 0.2f, 0.18f}}, {"Showcase/Blue Car", {0.2f, 0.45f, 0.9f}}};
+    for (const auto& b : boxes) {
+        qe::Object* o = Find(b.name);
+        ASSERT_TRUE(o) << b.name;
+        Vec3 top = o->transform().Position() + Vec3(0, o->transform().LocalScale().y * 0.5f, 0);
+        Rgb c = AtWorld(top);
+        // Ambient alone would leave every channel at about half its colour.
+        EXPECT_GT(std::max({c.r, c.g, c.b}), 0.75f) << b.name;
+        EXPECT_NEAR(c.r, b.expect.r, 0.2f) << b.name;
+        EXPECT_NEAR(c.g, b.expect.g, 0.2f) << b.name;
+        EXPECT_NEAR(c.b, b.expect.b, 0.2f) << b.name;
+    }
+}
+
+TEST_F(ShowcaseScreenshot, BoxThrowsAShadowAwayFromTheLight) {
+    ASSERT_TRUE(image);
+    qe::Object* car = Find("Showcase/Red Car");
+    ASSERT_TRUE(car);
+    Vec3 d = qe::Light::First(*world)->Direction();
+    qe::Vec2 away = glm::normalize(qe::Vec2(d.x, d.z));
+    qe::Vec2 half = qe::Vec2(car->transform().LocalScale().x, car->transform().LocalScale().z) * 0.5f;
+    float exit = std::min(half.x / std::abs(away.x), half.y / std::abs(away.y));
+    Vec3 c = car->transform().Position();
+    auto ground = [&](float t) { return Vec3(c.x + away.x * t, 0.1f, c.z + away.y * t); };
+    float shaded = AtWorld(ground(exit + 0.2f)).Luma();
+    float lit = AtWorld(ground(-(exit + 0.2f))).Luma();
+    EXPECT_LT(shaded, lit * 0.8f) << "shadow side " << shaded << ", light side " << lit;
+}
+
+TEST_F(ShowcaseScreenshot, ChineseTitleIsDrawnOnThePanel) {
+    ASSERT_TRUE(image);
+    qe::Object* title = Find("Showcase/Canvas/Panel/Title");
+    ASSERT_TRUE(title);
+    auto corners = title->GetComponent<qe::RectTransform>()->WorldCorners();
+    int ink = 0, total = 0;
+    for (float y = corners[0].y; y < corners[1].y; y += 1)
+        for (float x = corners[0].x; x < corners[3].x; x += 1, ++total)
+            ink += At(x, y).Luma() < 0.4f;
+    EXPECT_GT(ink, total / 50) << "dark glyph pixels on the white panel";
+    EXPECT_LT(ink, total / 2);
+    EXPECT_GT(At(corners[0].x + 2, corners[0].y + 2).Luma(), 0.85f) << "the panel around the text stays white";
+}
+
+}  // namespace
