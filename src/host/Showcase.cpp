@@ -99,7 +99,7 @@ Object* Build(qe::World& world) {
     Primitive(*root, "Lot", PrimitiveType::Box, {0, 0.05f, 0}, {7, 0.1f, 9}, {0.55f, 0.57f, 0.6f, 1});
     Primitive(*root, "Red Car", PrimitiveType::Box, {-1.5f, 0.5f, 1}, {0.9f, 0.8f, 2}, {0.9f, 0.2f, 0.18f, 1});
     Primitive(*root, "Blue Car", PrimitiveType::Box, {1.2f, 0.5f, -1.5f}, {2, 0.8f, 0.9f}, {0.2f, 0.45f, 0.9f, 1});
-    Primitive(*root, "Yellow Car", PrimitiveType::Box, {1.5f, 0.5f, 2.5f}, {0.9f, 0.8f, 1.6f}, {0.95f, 0.8f, 0.2f, 1});
+    Primitive(*root, "Yellow Car", PrimitiveType::Box, {2.5f, 0.5f, 2.5f}, {0.9f, 0.8f, 1.6f}, {0.95f, 0.8f, 0.2f, 1});
     Primitive(*root, "Cone", PrimitiveType::Cone, {-2.6f, 0.5f, -3}, {0.6f, 1, 0.6f}, {1, 0.5f, 0.1f, 1});
     Primitive(*root, "Glass", PrimitiveType::Sphere, {-0.3f, 0.8f, -3}, {1.2f, 1.2f, 1.2f}, {0.4f, 0.9f, 1, 0.45f});
 

@@ -92,7 +92,8 @@ TEST_F(ShowcaseScreenshot, BoxTopsAreLitInTheirColour) {
 
 TEST_F(ShowcaseScreenshot, BoxThrowsAShadowAwayFromTheLight) {
     ASSERT_TRUE(image);
-    qe::Object* car = Find("Showcase/Red Car");
+    // This car stands right of the camera, so its shadow side faces the camera.
+    qe::Object* car = Find("Showcase/Yellow Car");
     ASSERT_TRUE(car);
     Vec3 d = qe::Light::First(*world)->Direction();
     qe::Vec2 away = glm::normalize(qe::Vec2(d.x, d.z));
