@@ -1,14 +1,11 @@
 #include "host/Showcase.h"
 
-#include <memory>
-
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -35,14 +32,6 @@ Object* Primitive(Object& parent, const char* name, PrimitiveType type, Vec3 pos
     return o;
 }
 
-// The showcase has no game shell to own the UI event system, so an object in it does.
-struct UiEvents : qe::Component {
-    std::unique_ptr<qe::EventSystem> events;
-    UiEvents() = default;
-    UiEvents(const UiEvents&) : qe::Component() {}
-    void OnCreate() override { events = std::make_unique<qe::EventSystem>(GetWorld()); }
-};
-
 Object* UiBox(Object& parent, const char* name, qe::Vec2 anchor, qe::Vec2 pos, qe::Vec2 size) {
     Object* o = parent.CreateChild(name);
     auto* rt = o->AddComponent<qe::RectTransform>();
@@ -68,7 +57,6 @@ Object* Canvas(Object& root) {
     Object* canvas = root.CreateChild("Canvas");
     canvas->AddComponent<qe::Canvas>();
     canvas->AddComponent<qe::RectTransform>();
-    canvas->AddComponent<UiEvents>();
     return canvas;
 }
 
