@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -27,7 +29,9 @@ protected:
     static void SetUpTestSuite() {
         world = new qe::World;
         showcase::Build(*world);
-        path = (std::filesystem::temp_directory_path() / "quillon_showcase_test.png").string();
+        // CTest runs each case in its own process, side by side.
+        std::string name = "quillon_showcase_" + std::to_string(getpid()) + ".png";
+        path = (std::filesystem::temp_directory_path() / name).string();
         qe::FrontEndOptions o;
         o.offscreen = true;
         o.frames = 2;
