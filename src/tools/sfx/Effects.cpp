@@ -128,6 +128,7 @@ Buffer Fail() {
         Tone(b, 0.25 * i, len, f, i == 2 ? f * 0.94 : f, 0.5, Soft,
              [len](double t) { return Hold(t, 0.02, len - 0.08, 0.08); });
     }
+    Mellow(b, 0.2);
     return b;
 }
 
@@ -205,6 +206,7 @@ Buffer TableFull() {
         double f = Note(n);
         Tone(b, 0.38, 0.85, f, f, 0.22, Soft, [](double t) { return Hold(t, 0.03, 0.6, 0.25); });
     }
+    Mellow(b, 0.25);
     return b;
 }
 
