@@ -14,7 +14,8 @@ public:
     Color color;
     /// Takes part in the UI ray cast (and so blocks what lies below it).
     bool raycastTarget = true;
-    /// Material key for the front end; empty for the plain one ("grey" greys a disabled button out).
+    /// Material asset key for the front end; empty for the plain one (a grey one greys a disabled button
+    /// out).
     std::string material;
     /// Colour a selectable puts on its target graphic for its state; white when none drives it.
     Color tint;

@@ -6,7 +6,8 @@
 
 namespace qe {
 
-enum class ImageType { Simple, Filled };
+/// Sliced keeps the sprite's border unstretched (nine pieces); Filled shows a part of the image.
+enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 /// A sprite (by asset key) tinted by its colour; a filled image shows only `fillAmount` of itself.

@@ -2,8 +2,9 @@
 // The rectangle of a UI element: anchors in its parent's rectangle, pivot, anchored position and size.
 //
 // Canvas units throughout (720 across the screen); the object's Transform supplies local scale and rotation.
-// The anchored position is the truth: the Transform's local x / y follow it, and a local position written
-// through the Transform (a "local move") is read back into the anchored position.
+// The anchored position is the truth: the Transform's local x / y follow it (at once when a field is set
+// here, else at the next query, ray cast or draw), and a local position written through the Transform
+// (a "local move") is read back into the anchored position.
 #include <array>
 
 #include "engine/core/Component.h"

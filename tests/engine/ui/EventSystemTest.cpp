@@ -167,6 +167,17 @@ TEST_F(EventRouting, UntakenPointersGoToTheGameSurface) {
     EXPECT_EQ(log, (std::vector<std::string>{"widget.down", "widget.up", "widget.click"}));
 }
 
+TEST_F(EventRouting, TargetDestroyedMidGestureGetsNothingMore) {
+    Recorder* r = MakeRecorder(ui.canvas, "r", {0, 0});
+    ui.run.PointerDown(At({0, 0}));
+    ui.run.Step();
+    ui.world.Destroy(&r->GetObject());
+    ui.run.PointerMove(At({0, 50}));
+    ui.run.PointerUp(At({0, 50}));
+    ui.run.Step();
+    EXPECT_EQ(log, std::vector<std::string>{"r.down"});
+}
+
 struct DragCase {
     const char* name;
     float move;
