@@ -4,3 +4,6 @@
 # Sound effects: each shipped WAV under assets/Audio must equal a fresh synthesis by quillon-sfx.
 # Regenerate after changing a recipe with: build/bin/quillon-sfx
 add_test(NAME content.sfx_current COMMAND quillon-sfx --check "${QUILLON_ASSETS_DIR}/Audio")
+
+# Templates, scenes, materials and sprites: every one reads without errors and names only existing assets.
+add_test(NAME content.assets COMMAND quillon-assets check --root "${QUILLON_ASSETS_DIR}")

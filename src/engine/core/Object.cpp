@@ -6,6 +6,11 @@
 #include "engine/core/World.h"
 
 namespace qe {
+namespace {
+ReferenceRemapper gRemapper = nullptr;
+}
+
+void SetReferenceRemapper(ReferenceRemapper remapper) { gRemapper = remapper; }
 
 Object::Object(std::string name) : name_(std::move(name)) {}
 
@@ -190,7 +195,10 @@ std::unique_ptr<Object> Object::CloneTree(CloneMap* outMap) const {
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
-        for (auto& c : o->components_) c->RemapReferences(map);
+        for (auto& c : o->components_) {
+            if (gRemapper) gRemapper(*c, map);
+            c->RemapReferences(map);
+        }
         for (auto& child : o->children_) stack.push_back(child.get());
     }
     return copy;

@@ -135,6 +135,10 @@ private:
     std::vector<std::pair<const Component*, Component*>> components_;
 };
 
+/// Runs for every copied component before its own RemapReferences; the type registry installs one.
+using ReferenceRemapper = void (*)(Component& copy, const CloneMap& map);
+void SetReferenceRemapper(ReferenceRemapper remapper);
+
 // ---- templates ----
 
 template <class T, class... A>

@@ -64,6 +64,26 @@ Object* World::AddTree(std::unique_ptr<Object> tree, Object* parent) {
     return o;
 }
 
+std::vector<Object*> World::AddRoots(std::vector<std::unique_ptr<Object>> trees) {
+    std::vector<Object*> added;
+    for (auto& tree : trees) {
+        Object* o = tree.get();
+        o->parent_ = nullptr;
+        roots_.push_back(std::move(tree));
+        o->AttachTo(this);
+        o->RefreshActive(false);
+        added.push_back(o);
+    }
+    for (Object* o : added) ActivatedTree(*o);
+    return added;
+}
+
+void World::ActivatedTree(Object& o) {
+    if (!o.activeInHierarchy_) return;
+    Activated(o);
+    for (size_t i = 0; i < o.children_.size(); ++i) ActivatedTree(*o.children_[i]);
+}
+
 void World::Destroy(Object* o) {
     if (!o || o->destroyQueued_ || o->world_ != this) return;
     o->MarkTreeGone();

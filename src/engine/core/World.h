@@ -74,6 +74,8 @@ public:
     Object* Instantiate(const Object& original, Object* parent = nullptr);
     /// Makes a detached tree part of the world under `parent` (or as a root): its components are created.
     Object* AddTree(std::unique_ptr<Object> tree, Object* parent = nullptr);
+    /// Adds detached trees as roots, all in the world and active before the first component is created.
+    std::vector<Object*> AddRoots(std::vector<std::unique_ptr<Object>> trees);
     /// Destroys the object (and its subtree) at the end of the frame; it reads as gone at once.
     void Destroy(Object* o);
     void Destroy(Component* c);
@@ -126,6 +128,7 @@ private:
     void DestroyNow(Object* o);
     void Compact();
     void Activated(Object& o);
+    void ActivatedTree(Object& o);
     void Deactivated(Object& o);
 
     std::vector<std::unique_ptr<Object>> roots_;
