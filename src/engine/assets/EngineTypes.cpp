@@ -2,6 +2,8 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace qe {
 
@@ -19,6 +21,14 @@ void RegisterEngineTypes(TypeRegistry& types) {
         .Field("pivot", &SpriteAsset::pivot)
         .Field("border", &SpriteAsset::border)
         .Field("pixelsPerUnit", &SpriteAsset::pixelsPerUnit);
+
+    types.RegisterComponent<Collider>("Collider")
+        .Field("center", &Collider::center)
+        .Field("size", &Collider::size)
+        .Field("isTrigger", &Collider::isTrigger);
+    types.RegisterComponent<Rigidbody>("Rigidbody")
+        .Field("velocity", &Rigidbody::velocity)
+        .Field("isKinematic", &Rigidbody::isKinematic);
 }
 
 }  // namespace qe
