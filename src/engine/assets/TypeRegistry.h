@@ -299,12 +299,12 @@ public:
     /// Layer names that templates may use ("layer": "Car"); a world's own names are filled from these.
     Layers layers;
 
-    /// A component type T (default-constructible and copyable, as instantiation copies it).
+    /// A component type T (default-constructible). Only copyable ones can live in templates, which
+    /// instantiation copies; the rest (the persistent object, say) belong in scenes.
     template <class T>
     TypeBuilder<T> RegisterComponent(std::string name) {
         static_assert(std::is_base_of_v<Component, T>);
         static_assert(std::is_default_constructible_v<T>, "templates create components by default construction");
-        static_assert(std::is_copy_constructible_v<T>, "instantiating a template copies its components");
         TypeInfo& info = Add(std::move(name), typeid(T));
         info.make = [] {
             auto c = std::make_unique<T>();

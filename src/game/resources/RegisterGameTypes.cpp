@@ -1,7 +1,52 @@
 #include "game/resources/RegisterGameTypes.h"
 
+#include "game/platform/SoundMgr.h"
+#include "game/resources/AssetRefMgrString.h"
+#include "game/resources/ManualCache.h"
+#include "game/resources/ResCache.h"
+#include "game/resources/SpriteRes.h"
+#include "game/shell/App.h"
+#include "game/shell/DontDestroy.h"
+#include "game/ui/Loading.h"
+#include "game/ui/ToastUtils.h"
+
 void RegisterGameTypes(qe::TypeRegistry& types) {
     // Layers the game's objects and ray casts name, in the slots after the engine's own.
     types.layers.SetName(8, "Car");
     types.layers.SetName(9, "Hinder");
+
+    types.RegisterComponent<DontDestroy>("DontDestroy")
+        .Field("m_DeleteData", &DontDestroy::m_DeleteData)
+        .Field("m_CollectCameraParam", &DontDestroy::m_CollectCameraParam)
+        .Field("m_TestCode", &DontDestroy::m_TestCode);
+    types.RegisterComponent<SoundMgr>("SoundMgr");
+    types.RegisterComponent<App>("App");
+
+    types.RegisterComponent<AssetRefMgrString>("AssetRefMgrString");
+    types.RegisterComponent<ResCache>("ResCache")
+        .Asset("m_resListKey", &ResCache::m_resListKey)
+        .Asset("m_resQueueListKey", &ResCache::m_resQueueListKey)
+        .Asset("m_buildCatalogKey", &ResCache::m_buildCatalogKey)
+        .Asset("m_buildSceneAreaCatalogKey", &ResCache::m_buildSceneAreaCatalogKey);
+    types.RegisterComponent<ManualCache>("ManualCache").Asset("m_manualListKey", &ManualCache::m_manualListKey);
+    types.RegisterComponent<SpriteRes>("SpriteRes")
+        .Asset("sp_SkinItemSelectedBg", &SpriteRes::sp_SkinItemSelectedBg)
+        .Asset("sp_SkinItemUnSelectedBg", &SpriteRes::sp_SkinItemUnSelectedBg)
+        .Asset("sp_GiftOpenArr", &SpriteRes::sp_GiftOpenArr)
+        .Asset("sp_IcVideo", &SpriteRes::sp_IcVideo)
+        .Asset("sp_IcShare", &SpriteRes::sp_IcShare)
+        .Asset("sp_ItemBgNum1", &SpriteRes::sp_ItemBgNum1)
+        .Asset("sp_ItemBgNum2", &SpriteRes::sp_ItemBgNum2)
+        .Asset("sp_ItemBgNum3", &SpriteRes::sp_ItemBgNum3)
+        .Asset("sp_ItemBgDefault", &SpriteRes::sp_ItemBgDefault)
+        .Asset("sp_ItemBgNumMy", &SpriteRes::sp_ItemBgNumMy)
+        .Asset("sp_avatarDefault", &SpriteRes::sp_avatarDefault)
+        .Asset("mat_UIGray", &SpriteRes::mat_UIGray);
+
+    types.RegisterComponent<ToastUtils>("ToastUtils")
+        .Field("m_BgTransform", &ToastUtils::m_BgTransform)
+        .Field("m_lbTip", &ToastUtils::m_lbTip);
+    types.RegisterComponent<Loading>("Loading")
+        .Field("m_Slider", &Loading::m_Slider)
+        .Field("m_pfSmoke", &Loading::m_pfSmoke);
 }

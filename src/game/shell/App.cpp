@@ -38,6 +38,8 @@ void App::OnDestroy() {
     instance = nullptr;
     obj = nullptr;
     place = nullptr;
+    sUIMgr.reset();
+    sResMgr.reset();
 }
 
 void App::GameInit() {

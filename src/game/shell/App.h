@@ -4,6 +4,7 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,6 +14,9 @@
 #include "game/level/LevelDataSO.h"
 #include "game/meta/SkinInfo.h"
 #include "game/meta/TaskSO.h"
+
+class ResMgr;
+class UIMgr;
 
 class DataMgr;
 class SoundMgr;
@@ -49,6 +53,11 @@ public:
     /// The parent under which each level is built ("3D"/"Place").
     static inline qe::Object* place = nullptr;
     static App* Instance() { return instance; }
+    /// The scene's managers, made by the start steps; they go with the scene.
+    static inline std::shared_ptr<::ResMgr> sResMgr;
+    static inline std::shared_ptr<::UIMgr> sUIMgr;
+    static ::ResMgr* GetResMgr() { return sResMgr.get(); }
+    static ::UIMgr* GetUIMgr() { return sUIMgr.get(); }
     qe::Camera* UICamera() const { return m_UICamera.Get(); }
     /// The player data of the persistent object.
     static ::DataMgr* DataMgr();
