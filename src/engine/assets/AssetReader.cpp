@@ -337,7 +337,7 @@ AssetReadResult AssetReader::Read(const std::string& text, const std::string& ke
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         r.errors.push_back(shown + ": not valid JSON (" + e.what() + ")");
         return r;
     }

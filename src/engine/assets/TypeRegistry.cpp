@@ -1,6 +1,7 @@
 #include "engine/assets/TypeRegistry.h"
 
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/EngineTypes.h"
@@ -135,6 +136,10 @@ bool Read(const json& j, bool& out, FieldContext& ctx) {
 }
 
 bool Read(const json& j, int64_t& out, FieldContext& ctx) {
+    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX)) {
+        ctx.Fail("integer out of range");
+        return false;
+    }
     if (j.is_number_integer()) {
         out = j.get<int64_t>();
         return true;

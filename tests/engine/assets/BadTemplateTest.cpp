@@ -74,6 +74,7 @@ const std::vector<BadCase>& Cases() {
          {"assets/t.json: /children/0/template: template Assets/t.json includes itself"}},
         {"UnknownKind", R"({"kind": "prefab"})", {"assets/t.json: /kind: expected \"template\""}},
         {"BrokenJson", R"({"kind": "template", "name": )", {"assets/t.json: not valid JSON"}},
+        {"NumberBeyondDouble", R"({"kind": "template", "scale": [1e400, 1, 1]})", {"assets/t.json: not valid JSON"}},
         {"BadMaterial", R"({"kind": "material", "color": [1, 0], "shine": 2})",
          {"assets/t.json: /color: expected a colour", "assets/t.json: /shine: Material has no field shine"}},
         {"BadScene", R"({"kind": "scene", "objects": [{"name": "A"}, {"components": [{"type": "TestHolder",
