@@ -16,25 +16,21 @@ int AxisOf(SliderDirection d) {
 }
 }  // namespace
 
-void Slider::SetRange(float min, float max) {
-    min_ = min;
-    max_ = max;
-    Set(value_, true);
-}
-
-void Slider::SetWholeNumbers(bool whole) {
-    whole_ = whole;
+void Slider::SetRange(float min, float max, bool whole) {
+    minValue = min;
+    maxValue = max;
+    wholeNumbers = whole;
     Set(value_, true);
 }
 
 float Slider::NormalizedValue() const {
-    return max_ == min_ ? 0 : (value_ - min_) / (max_ - min_);
+    return maxValue == minValue ? 0 : (value_ - minValue) / (maxValue - minValue);
 }
 
 void Slider::Set(float v, bool notify) {
-    float lo = std::min(min_, max_), hi = std::max(min_, max_);
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     v = std::clamp(v, lo, hi);
-    if (whole_) v = std::round(v);
+    if (wholeNumbers) v = std::round(v);
     bool changed = v != value_;
     value_ = v;
     UpdateVisuals();

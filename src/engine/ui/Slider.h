@@ -17,18 +17,19 @@ public:
     SliderDirection direction = SliderDirection::LeftToRight;
     Signal<float> onValueChanged;
 
-    float MinValue() const { return min_; }
-    float MaxValue() const { return max_; }
-    bool WholeNumbers() const { return whole_; }
-    void SetRange(float min, float max);
-    void SetWholeNumbers(bool whole);
+    float minValue = 0;
+    float maxValue = 1;
+    /// Values are rounded to integers.
+    bool wholeNumbers = false;
+    /// Sets the range and the rounding, then brings the value inside (listeners hear of a change).
+    void SetRange(float min, float max, bool whole);
 
     float Value() const { return value_; }
     /// Clamped (and rounded for whole numbers); listeners hear of a change.
     void SetValue(float v) { Set(v, true); }
     void SetValueWithoutNotify(float v) { Set(v, false); }
     float NormalizedValue() const;
-    void SetNormalizedValue(float n) { SetValue(Lerp(min_, max_, n)); }
+    void SetNormalizedValue(float n) { SetValue(Lerp(minValue, maxValue, n)); }
 
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
@@ -40,8 +41,7 @@ private:
     void UpdateVisuals();
     void SetFromPointer(Vec2 screen);
 
-    float min_ = 0, max_ = 1, value_ = 0;
-    bool whole_ = false;
+    float value_ = 0;
 };
 
 }  // namespace qe

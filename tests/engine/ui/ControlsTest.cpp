@@ -20,8 +20,7 @@ TEST(Slider, WholeNumberRangeClampsRoundsAndFollowsThePointer) {
     slider->fillRect = fill->GetComponent<qe::RectTransform>();
     std::vector<float> heard;
     slider->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
-    slider->SetRange(1, 500);
-    slider->SetWholeNumbers(true);
+    slider->SetRange(1, 500, true);
 
     slider->SetValue(0.3f);
     slider->SetValue(1);
