@@ -4,6 +4,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/UITypes.h"
 
 namespace qe {
 
@@ -29,6 +30,8 @@ void RegisterEngineTypes(TypeRegistry& types) {
     types.RegisterComponent<Rigidbody>("Rigidbody")
         .Field("velocity", &Rigidbody::velocity)
         .Field("isKinematic", &Rigidbody::isKinematic);
+
+    RegisterUITypes(types);
 }
 
 }  // namespace qe
