@@ -268,9 +268,11 @@ void ProduceCarMap::ProduceCar() {
 
 void ProduceCarMap::TryProduce(const std::vector<Point>& points) {
     produceCarNums = 0;
-    int failures = 0;
+    int failures = 0, idleWalks = 0;
     // The first opening is never drawn, so a lot with a single opening gets no cars.
     while (points.size() > 1 && failures < wrongProduceTimes) {
+        // Lanes that run clear through the lot never fail; without this the filling would never end.
+        if (idleWalks > kMaxIdleWalks) break;
         const Point& p = points[size_t(Random(1, int(points.size())))];
         bool vertical = p.useType == PointUseType::UpToDown || p.useType == PointUseType::DownToUp;
         int from = 0, to = 0, step = 1;
@@ -297,8 +299,10 @@ void ProduceCarMap::TryProduce(const std::vector<Point>& points) {
             }
             ++failures;
             if (remembered) SetTypeCar(keptType, keptX, keptY);
+            idleWalks = -1;
             break;
         }
+        ++idleWalks;
     }
 }
 

@@ -29,6 +29,8 @@ public:
     static constexpr int kLotTop = 41;
     static constexpr int kLotLeft = 10;
     static constexpr const char* saveTail = ".tmx";
+    /// Walks in a row that end without a failure before the filling gives up.
+    static constexpr int kMaxIdleWalks = 10000;
 
     int needMapNums = 10;
     int crowedRate = 80;
