@@ -40,7 +40,7 @@ public:
     /// The event system of `world`, made (and listening) on first use.
     static EventSystem& Of(World& world) { return world.GetSystem<EventSystem>(); }
 
-    /// Listens to `world`'s input until destroyed; reach it through Of.
+    /// Listens to `world`'s input until destroyed. One per world: made by Of, or by the host, never both.
     explicit EventSystem(World& world);
     ~EventSystem() override;
     EventSystem(const EventSystem&) = delete;
