@@ -14,7 +14,8 @@
 //       .Field("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin);  // getter, setter
 //
 // Registering a name again replaces its fields, so registration functions may run more than once.
-// Reference fields of registered components are remapped generically when a tree is cloned.
+// Reference fields of components in the global registry are remapped generically whenever a tree is cloned,
+// before the component's own RemapReferences runs.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -201,8 +202,8 @@ void RemapValue(V& v, const CloneMap& map) {
 
 template <class F>
 struct SetterArg;
-template <class C, class A>
-struct SetterArg<void (C::*)(A)> {
+template <class C, class R, class A>
+struct SetterArg<R (C::*)(A)> {
     using Type = std::decay_t<A>;
 };
 }  // namespace fields
