@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiScene.h"
@@ -31,6 +32,25 @@ TEST(Slider, WholeNumberRangeClampsRoundsAndFollowsThePointer) {
     EXPECT_FLOAT_EQ(slider->Value(), std::round(1 + 0.25f * 499));
     EXPECT_NEAR(fill->GetComponent<qe::RectTransform>()->AnchorMax().x, slider->NormalizedValue(), 1e-6f);
     EXPECT_NEAR(slider->NormalizedValue(), 0.25f, 0.002f);
+}
+
+TEST(Button, TintFollowsPressAndInteractability) {
+    qe::test::UiScene ui;
+    Object* o = ui.Box(ui.canvas, "btn", {0, 0}, {200, 100});
+    auto* button = o->AddComponent<qe::Button>();
+    auto* image = o->GetComponent<qe::Image>();
+    image->color = {1, 0.5f, 0.5f, 1};
+    ui.run.PointerDown(ui.Screen({0, 0}));
+    ui.run.Step();
+    EXPECT_EQ(image->tint, button->colors.pressed);
+    ui.run.PointerUp(ui.Screen({0, 0}));
+    ui.run.Step();
+    EXPECT_EQ(image->tint, button->colors.normal);
+
+    o->AddComponent<qe::CanvasGroup>()->interactable = false;
+    ui.run.Step();
+    EXPECT_EQ(image->tint, button->colors.disabled) << "a group above greys it on the next frame";
+    EXPECT_EQ(image->color, (qe::Color{1, 0.5f, 0.5f, 1})) << "its own colour stays for the game to read";
 }
 
 class ToggleGroupTest : public ::testing::Test {
