@@ -4,6 +4,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <typeindex>
+#include <typeinfo>
 
 namespace qe {
 
@@ -176,10 +178,8 @@ private:
         } else if (key == "scale") {
             Vec3 v;
             if (fields::Read(value, v, *this)) o.transform().SetLocalScale(v);
-        } else if ((key == "components" || key == "children") && isInstance) {
-            Fail("a template instance takes only name, tag, layer, active and its transform");
         } else if (key == "components") {
-            Components(o, value);
+            Components(o, value, isInstance);
         } else if (key == "children") {
             Children(o, value);
         } else {
@@ -206,19 +206,20 @@ private:
         Fail("expected a layer name");
     }
 
-    void Components(Object& o, const json& list) {
+    void Components(Object& o, const json& list, bool onInstance) {
         if (!list.is_array()) {
             Fail("expected a list of components");
             return;
         }
         for (size_t i = 0; i < list.size(); ++i) {
             Push(i);
-            OneComponent(o, list[i]);
+            OneComponent(o, list[i], onInstance);
             Pop();
         }
     }
 
-    void OneComponent(Object& o, const json& entry) {
+    // On a template instance an entry sets fields of the component of its type already there, if any.
+    void OneComponent(Object& o, const json& entry, bool onInstance) {
         if (!entry.is_object()) {
             Fail("expected a component ({\"type\": ..., \"fields\": {...}})");
             return;
@@ -236,7 +237,16 @@ private:
                 type = nullptr;
             }
         }
-        Component* c = type ? o.AddComponentInstance(type->make()) : nullptr;
+        Component* c = nullptr;
+        if (type && onInstance)
+            for (auto& existing : o.Components()) {
+                Component& e = *existing;
+                if (std::type_index(typeid(e)) == type->type) {
+                    c = &e;
+                    break;
+                }
+            }
+        if (type && !c) c = o.AddComponentInstance(type->make());
         for (auto& [key, value] : entry.items()) {
             Push(key);
             if (key == "enabled") {

@@ -10,9 +10,10 @@
 //   {"kind": "material", "color": "#ff8000", "texture": "Assets/tex/car.png", "transparent": false, "shader": "grey"}
 //   {"kind": "sprite", "texture": "Assets/ui/atlas.png", "rect": [0, 0, 64, 64], "pivot": [0.5, 0.5], "border": [4, 4, 4, 4]}
 //
-// An object node is either a plain node or a "template" instance (another template's tree, optionally renamed,
-// moved, retagged). References are paths from the template's root ("Bg/Text", "." for the root itself); in a
-// scene a path begins with a root object's name. Image files load as whole-image sprites; any other file
+// An object node is either a plain node or a "template" instance: another template's tree, whose root the other
+// members then change; there a component entry sets the fields of the root's component of that type (added when
+// missing), and children are added after the template's. References are paths from the template's root
+// ("Bg/Text", "." for the root itself); in a scene a path begins with a root object's name. Image files load as whole-image sprites; any other file
 // (a JSON file without "kind" included) is text.
 //
 // Errors name the file and the JSON path: "assets/ui/Toast.json: /children/2/components/0/fields/color: expected a

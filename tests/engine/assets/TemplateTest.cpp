@@ -29,7 +29,10 @@ const char* kShelf = R"({
   "kind": "template", "name": "Shelf",
   "components": [{"type": "TestHolder", "fields": {"target": "Right/Lid/Knob"}}],
   "children": [{"template": "Assets/t/Crate.json", "name": "Left"},
-               {"template": "Assets/t/Crate.json", "name": "Right", "position": [5, 0, 0]}]
+               {"template": "Assets/t/Crate.json", "name": "Right", "position": [5, 0, 0],
+                "components": [{"type": "TestHolder", "fields": {"label": "right", "anchor": "Right/Extra"}},
+                               {"type": "TestPart", "fields": {"number": 3}}],
+                "children": [{"name": "Extra"}]}]
 })";
 
 class Templates : public ::testing::Test {
@@ -118,6 +121,26 @@ TEST_F(Templates, TemplatesInsideATemplateAreCopiedAndStayWired) {
     EXPECT_EQ(s->GetComponent<Holder>()->target.Get(), right->Find("Lid/Knob"));
     EXPECT_EQ(left->GetComponent<Holder>()->target.Get(), left->Find("Lid/Knob"));
     EXPECT_EQ(right->GetComponent<Holder>()->part.Get(), right->Find("Lid")->GetComponent<Part>());
+}
+
+TEST_F(Templates, AnInstanceSetsFieldsOfItsRootAndAddsComponentsAndChildren) {
+    auto shelf = Load("Assets/t/Shelf.json");
+    ASSERT_TRUE(shelf);
+    Object* s = world.Instantiate(*shelf->root);
+    Object* left = s->Find("Left");
+    Object* right = s->Find("Right");
+    ASSERT_TRUE(left && right);
+    ASSERT_EQ(right->GetComponents<Holder>().size(), 1u) << "the template's holder is changed, not doubled";
+    const Holder& h = *right->GetComponent<Holder>();
+    EXPECT_EQ(h.label, "right");
+    EXPECT_EQ(h.Anchor().Get(), right->Find("Extra"));
+    EXPECT_EQ(h.mood, assets_test::Mood::Angry) << "fields the instance leaves alone keep the template's values";
+    EXPECT_EQ(h.target.Get(), right->Find("Lid/Knob"));
+    ASSERT_TRUE(right->GetComponent<Part>());
+    EXPECT_EQ(right->GetComponent<Part>()->number, 3);
+    EXPECT_EQ(right->Child(1)->Name(), "Extra") << "added after the template's own children";
+    EXPECT_EQ(left->GetComponent<Holder>()->label, "box");
+    EXPECT_EQ(left->GetComponent<Part>(), nullptr);
 }
 
 TEST_F(Templates, ComponentsAddedInCodeAreRemappedToo) {
