@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Raycast.h"
 #include "engine/ui/RectTransform.h"
@@ -61,8 +62,21 @@ void BM_UiRaycast(benchmark::State& state) {
     state.counters["hits"] = double(hits);
 }
 
+// One wrapped line of the city guide, as the front end lays it out every frame.
+void BM_TextLayout(benchmark::State& state) {
+    qe::TextSettings s;
+    s.fontSize = 45;
+    const qe::Font* font = qe::Font::Default();
+    for (auto _ : state) {
+        auto layout =
+            qe::LayoutText(font, "市长！欢迎来到您的城市，让我们建造第一座建筑吧！", s, {0, 0, 500, 300});
+        benchmark::DoNotOptimize(layout.glyphs.data());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_TextLayout);
 BENCHMARK(BM_UiDrawList)->Arg(4)->Arg(20);
 BENCHMARK(BM_UiRaycast)->Arg(4)->Arg(20);
 BENCHMARK_MAIN();

@@ -124,9 +124,14 @@ TextSettings Text::Settings() const {
     return {float(fontSize), alignment, horizontalOverflow, verticalOverflow, lineSpacing};
 }
 
-TextLayout Text::Layout() const {
+const TextLayout& Text::Layout() const {
     const RectTransform* rt = rectTransform();
-    return LayoutText(Font::Default(), text, Settings(), rt ? rt->Rect() : UIRect{});
+    UIRect rect = rt ? rt->Rect() : UIRect{};
+    TextSettings settings = Settings();
+    if (!cache_.valid || cache_.text != text || !(cache_.settings == settings) || !(cache_.rect == rect)) {
+        cache_ = {text, settings, rect, LayoutText(Font::Default(), text, settings, rect), true};
+    }
+    return cache_.layout;
 }
 
 float Text::PreferredWidth() const {

@@ -26,6 +26,7 @@ enum class HorizontalWrap { Wrap, Overflow };
 enum class VerticalWrap { Truncate, Overflow };
 
 struct TextSettings {
+    bool operator==(const TextSettings&) const = default;
     float fontSize = 14;  ///< em size in canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrap horizontalOverflow = HorizontalWrap::Wrap;
@@ -63,12 +64,23 @@ public:
     float lineSpacing = 1;
 
     TextSettings Settings() const;
-    /// Laid out in the current rectangle with the game's CJK font.
-    TextLayout Layout() const;
+    /// Laid out in the current rectangle with the game's CJK font (kept until the text, a setting or the size
+    /// changes).
+    const TextLayout& Layout() const;
     /// Width of the widest line, unwrapped.
     float PreferredWidth() const;
     /// Height of all lines, wrapped at the current width.
     float PreferredHeight() const;
+
+private:
+    struct Cache {
+        std::string text;
+        TextSettings settings;
+        UIRect rect;
+        TextLayout layout;
+        bool valid = false;
+    };
+    mutable Cache cache_;
 };
 
 }  // namespace qe

@@ -122,6 +122,10 @@ TEST(TextComponent, PreferredSizes) {
     EXPECT_NEAR(text->PreferredWidth(), 8 * Cjk().Advance(U'欢', 30), 1e-2f);
     EXPECT_NEAR(text->PreferredHeight(), 3 * Cjk().LineHeight(30), 1e-2f) << "wrapped at the current width";
     EXPECT_EQ(text->Layout().shownLines, 2) << "the box holds two and a half lines";
+    text->text = "欢迎";
+    EXPECT_EQ(text->Layout().glyphs.size(), 2u) << "a new text is laid out afresh";
+    rt->SetSizeDelta({Cjk().Advance(U'欢', 30) * 1.5f, 400});
+    EXPECT_EQ(text->Layout().shownLines, 2) << "and so is a new size";
 }
 
 }  // namespace
