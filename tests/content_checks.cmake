@@ -7,3 +7,8 @@ add_test(NAME content.sfx_current COMMAND quillon-sfx --check "${QUILLON_ASSETS_
 
 # Templates, scenes, materials and sprites: every one reads without errors and names only existing assets.
 add_test(NAME content.assets COMMAND quillon-assets check --root "${QUILLON_ASSETS_DIR}")
+
+# Resource catalogues: every name the game builds or asks for is in the catalogue its loader reads, and every
+# entry's key loads. Names whose assets are still to be made sit in assets/Quillon/Config/PendingResList.xml
+# and are listed as pending; an entry whose asset has arrived must move into its catalogue.
+add_test(NAME content.res_catalogs COMMAND quillon-rescheck --root "${QUILLON_ASSETS_DIR}" --src "${CMAKE_SOURCE_DIR}/src/game")

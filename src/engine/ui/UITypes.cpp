@@ -75,7 +75,8 @@ void RegisterUITypes(TypeRegistry& types) {
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
         .Field("fillAmount", &Image::FillAmount, &Image::SetFillAmount)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("cornerRadius", &Image::cornerRadius);
     types.RegisterComponent<RawImage>("RawImage")
         .Base<Graphic>()
         .Asset("texture", &RawImage::texture)

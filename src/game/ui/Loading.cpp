@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITween.h"
 #include "game/resources/ResCache.h"
 
 namespace {
@@ -60,18 +62,21 @@ qe::Routine Loading::Smoke() {
 void Loading::Puff() {
     qe::Object* tpl = m_pfSmoke.Get();
     if (!tpl) return;
-    qe::Vec3 at = tpl->transform().LocalPosition();
     qe::Object* puff = GetWorld().Instantiate(*tpl, tpl->Parent());
-    puff->transform().SetLocalPosition(at);
     puff->transform().SetLocalScale(qe::Vec3(kSmokeStartScale));
     puff->SetActive(true);
+    // UI puffs move by their anchored position, which the layout keeps; anything else by its local position.
+    std::function<qe::Vec3()> get = [puff] { return puff->transform().LocalPosition(); };
+    std::function<void(qe::Vec3)> set = [puff](qe::Vec3 p) { puff->transform().SetLocalPosition(p); };
+    if (auto* rect = puff->GetComponent<qe::RectTransform>()) {
+        get = [rect] { return qe::Vec3(rect->AnchoredPosition(), 0); };
+        set = [rect](qe::Vec3 p) { rect->SetAnchoredPosition({p.x, p.y}); };
+    }
+    const qe::Vec3 at = get();
     std::vector<qe::Vec3> path = {at + qe::Vec3(-40, 20, 0), at + qe::Vec3(-70, 30, 0), at + qe::Vec3(-100, 70, 0)};
     qe::Sequence s = qe::Sequence::Create(puff);
     s.Append(qe::Tween::Scale(puff, kSmokeEndScale, kSmokeSeconds))
-        .Join(qe::Tween::LocalPath(puff, std::move(path), kSmokeSeconds));
-    if (auto* image = puff->GetComponent<qe::Image>())
-        s.Append(qe::Tween::To<float>(
-            image, [image] { return image->color.a; }, [image](float a) { image->color.a = a; }, 0.0f,
-            kSmokeFadeSeconds));
+        .Join(qe::Tween::Path(puff, get, set, std::move(path), kSmokeSeconds));
+    if (auto* image = puff->GetComponent<qe::Image>()) s.Append(qe::Fade(image, 0.0f, kSmokeFadeSeconds));
     s.AppendCallback([puff] { puff->GetWorld()->Destroy(puff); });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITween.h"
 
 void ToastUtils::OnCreate() {
     Instance = this;
@@ -31,8 +32,7 @@ void ToastUtils::Tips(const std::string& msg) {
     m_Tween = qe::Sequence::Create(bg);
     m_Tween.Append(qe::Tween::LocalMove(bg, {0, kRise, 0}, kRiseSeconds).SetRelative().SetEase(qe::Ease::Linear));
     if (group)
-        m_Tween.Join(qe::Tween::To<float>(
-            group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, kFadeTo, kRiseSeconds));
+        m_Tween.Join(qe::Fade(group, kFadeTo, kRiseSeconds));
     m_Tween.AppendInterval(kLinger).AppendCallback([self, bg] {
         bg->SetActive(false);
         if (self) self->bAniming = false;
