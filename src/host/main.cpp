@@ -10,10 +10,10 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/MyWxPrefs.h"
-#include "game/shell/DontDestroy.h"
+#include "engine/assets/AssetLoader.h"
+#include "game/resources/GameBoot.h"
 #include "host/DesktopHost.h"
 #include "host/HostOptions.h"
-#include "host/Showcase.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     qe::EventSystem events(world);
     DesktopHost host(world, options);
     host.ShowOverlay();
-    DontDestroy::Create(world);
-    showcase::Build(world);
+    qe::AssetLoader loader(world);
+    GameBoot::Start(world, loader);
 
     bool display = !options.headless && qe::GlContext::DisplayAvailable();
     bool offscreen = !display && !options.screenshot.empty();
