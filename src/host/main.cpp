@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     qe::World world;
     world.screenWidth = options.width;
     world.screenHeight = options.height;
-    // The desktop delivers the pointer to the UI; the game adds no event system of its own.
-    qe::EventSystem events(world);
+    // One event system per world: whoever asks first makes it, so nobody can add a second.
+    qe::EventSystem::Of(world);
     DesktopHost host(world, options);
     host.ShowOverlay();
     qe::AssetLoader loader(world);
