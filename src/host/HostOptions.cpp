@@ -70,7 +70,7 @@ const char* HostOptions::Usage() {
            "  --quick-video  rewarded videos finish at once\n"
            "  --data-dir DIR keep the player's progress in DIR (default $XDG_DATA_HOME/quillon)\n"
            "  --frames N     frames to run (headless default 600; a window runs until closed)\n"
-           "  --screenshot FILE  write frame N as a PNG (offscreen when there is no display)\n"
+           "  --screenshot FILE  draw offscreen and write frame N as a PNG\n"
            "  --headless     no window, no drawing\n"
            "  --size WxH     screen size in pixels (default 720x1280)\n";
 }

@@ -15,7 +15,7 @@ struct HostOptions {
     /// Folder of the player's preference store; empty for the default one.
     std::string dataDir;
     bool framesGiven = false;
-    /// PNG of the last frame; drawn offscreen when no display is reachable.
+    /// PNG of the last frame, drawn offscreen.
     std::string screenshot;
     /// No window even where a display is reachable.
     bool headless = false;

@@ -92,7 +92,7 @@ Object* Build(qe::World& world) {
     Primitive(*root, "Glass", PrimitiveType::Sphere, {-0.3f, 0.8f, -3}, {1.2f, 1.2f, 1.2f}, {0.4f, 0.9f, 1, 0.45f});
 
     Object* puff = root->CreateChild("Puff");
-    puff->transform().SetLocalPosition({2.6f, 0.3f, -3});
+    puff->transform().SetLocalPosition({-2.4f, 0.3f, -0.8f});
     puff->transform().SetEuler({-90, 0, 0});
     auto* fx = puff->AddComponent<qe::ParticleSystem>();
     fx->startColor = {1, 1, 1, 0.8f};

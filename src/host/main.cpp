@@ -1,5 +1,5 @@
 // The game's entry point: the desktop host stands in for the phone's activity. With a display the game
-// opens a window; without one it runs headless (or draws offscreen when a screenshot is asked for).
+// opens a window; without one it runs headless. Screenshots are drawn offscreen at the exact screen size.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     qe::AssetLoader loader(world);
     GameBoot::Start(world, loader);
 
-    bool display = !options.headless && qe::GlContext::DisplayAvailable();
-    bool offscreen = !display && !options.screenshot.empty();
+    bool offscreen = !options.screenshot.empty();
+    bool display = !offscreen && !options.headless && qe::GlContext::DisplayAvailable();
     if (display || offscreen) {
         qe::FrontEndOptions fe;
         fe.width = options.width;

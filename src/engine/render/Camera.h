@@ -32,7 +32,7 @@ public:
     ViewRect viewport;             ///< part of the screen drawn into
     int depth = 0;                 ///< cameras draw in rising depth
     uint32_t cullingMask = ~0u;    ///< layers drawn
-    bool clearColor = true;        ///< clears to `background`; else only depth is cleared
+    bool clearsColor = true;        ///< clears to `background`; else only depth is cleared
     Color background{0.19f, 0.30f, 0.47f, 1};
     bool antiAliasing = false;     ///< full-screen anti-aliasing pass after the scene
 

@@ -42,6 +42,10 @@ void WireWindow(GLFWwindow* w, DesktopInput& input) {
 }  // namespace
 
 int RunDesktop(World& world, const FrontEndOptions& options) {
+    if (!options.screenshot.empty() && options.frames < 1) {
+        Log::Error("Front end: a screenshot needs at least one frame (--frames N, N >= 1)");
+        return 1;
+    }
     std::string error;
     std::unique_ptr<GlContext> context;
     if (options.offscreen) {

@@ -11,7 +11,7 @@ struct FrontEndOptions {
     int width = 720;    ///< pixels of the game's screen
     int height = 1280;
     /// Window size = screen / this, so a phone-sized screen fits a desktop monitor.
-    float windowScale = 2;
+    float windowScale = 1.6f;
     bool offscreen = false;  ///< no window: Mesa's surfaceless EGL
     int frames = -1;         ///< stop after this many frames; -1: until the window closes
     std::string screenshot;  ///< PNG of the last frame (frame `frames`)

@@ -332,7 +332,7 @@ void GlRenderer::DrawView(const CameraView& view, const RenderList& list, const 
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    if (cam.clearColor) {
+    if (cam.clearsColor) {
         glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {

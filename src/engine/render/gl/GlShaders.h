@@ -47,11 +47,11 @@ float Visibility(float ndotl) {
     float bias = mix(0.004, 0.0008, ndotl);
     float z = p.z - bias;
     if (uShadowMode == 1) return texture(uShadow, vec3(p.xy, z));
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadow, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.5, z));
-    return sum / 9.0;
+    // Four filtered taps, each already a 2 x 2 comparison: a smooth 4 x 4 texel footprint.
+    vec2 d = uShadowTexel;
+    float sum = texture(uShadow, vec3(p.xy + vec2(-d.x, -d.y), z)) + texture(uShadow, vec3(p.xy + vec2(d.x, -d.y), z)) +
+                texture(uShadow, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadow, vec3(p.xy + vec2(d.x, d.y), z));
+    return sum * 0.25;
 }
 
 void main() {
@@ -129,12 +129,13 @@ out vec4 oColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 At(vec2 uv) { return texture(uScene, uv).rgb; }
 void main() {
-    vec3 m = At(vUv);
+    ivec2 px = ivec2(gl_FragCoord.xy);
+    vec3 m = texelFetch(uScene, px, 0).rgb;
     float lM = Luma(m);
-    float lNW = Luma(At(vUv + vec2(-1.0, -1.0) * uTexel));
-    float lNE = Luma(At(vUv + vec2(1.0, -1.0) * uTexel));
-    float lSW = Luma(At(vUv + vec2(-1.0, 1.0) * uTexel));
-    float lSE = Luma(At(vUv + vec2(1.0, 1.0) * uTexel));
+    float lNW = Luma(texelFetch(uScene, px + ivec2(-1, -1), 0).rgb);
+    float lNE = Luma(texelFetch(uScene, px + ivec2(1, -1), 0).rgb);
+    float lSW = Luma(texelFetch(uScene, px + ivec2(-1, 1), 0).rgb);
+    float lSE = Luma(texelFetch(uScene, px + ivec2(1, 1), 0).rgb);
     float lo = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
     float hi = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
     if (hi - lo < max(0.0312, hi * 0.125)) {
