@@ -7,6 +7,8 @@
 #include "game/resources/SpriteRes.h"
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
+#include "game/traffic/ArrowPop.h"
+#include "game/traffic/Express.h"
 #include "game/ui/Loading.h"
 #include "game/ui/ToastUtils.h"
 
@@ -49,4 +51,11 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
     types.RegisterComponent<Loading>("Loading")
         .Field("m_Slider", &Loading::m_Slider)
         .Field("m_pfSmoke", &Loading::m_pfSmoke);
+
+    // Traffic widgets: the speech bubbles and the tutorial arrow.
+    types.RegisterComponent<Express>("Express").Field("speed", &Express::speed);
+    types.RegisterComponent<ArrowPop>("ArrowPop")
+        .Field("iconTra", &ArrowPop::iconTra)
+        .Field("dis", &ArrowPop::dis)
+        .Field("time", &ArrowPop::time);
 }

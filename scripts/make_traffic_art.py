@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Writes the traffic's UI and effect templates: speech bubbles, the tutorial arrow, the ribbon overlay,
+the gate's ribbon burst and the ten car trails. Run from the repository root; the output is deterministic."""
+import json
+import os
+import random
+
+ROOT = "assets/Quillon/GameRes/NormaleRes"
+
+BUBBLES = {
+    "WaitCar": ("#ff9f1c", ["堵车啦…", "快让让!", "等等我~", "前面有车!"]),
+    "Crash": ("#ff4d4d", ["哎哟!", "撞到了!", "小心点!", "好疼!"]),
+    "Win": ("#2ec46d", ["出发喽!", "再见啦~", "耶!", "自由啦!", "冲呀!"]),
+}
+
+TRAILS = ["#ffffff", "#ffd23f", "#ff6b6b", "#4dabf7", "#69db7c",
+          "#b197fc", "#ff922b", "#f783ac", "#3bc9db", "#ffe066"]
+
+CONFETTI = ["#ff5d8f", "#ffd23f", "#4dabf7", "#69db7c", "#b197fc", "#ff922b"]
+
+
+def rect(**fields):
+    return {"type": "RectTransform", "fields": fields}
+
+
+def image(color, radius=0):
+    f = {"color": color, "raycastTarget": False}
+    if radius:
+        f["cornerRadius"] = radius
+    return {"type": "Image", "fields": f}
+
+
+def write(path, tree):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        json.dump(tree, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def bubble(name, accent, text):
+    width = 64 + 30 * len(text)
+    return {
+        "kind": "template", "name": name,
+        "components": [rect(sizeDelta=[0, 0]), {"type": "Express", "fields": {"speed": 0.01}}],
+        "children": [
+            {"name": "Tail", "rotation": [0, 0, 45],
+             "components": [rect(anchoredPosition=[0, 70], sizeDelta=[30, 30]), image(accent)]},
+            {"name": "Edge", "components": [rect(anchoredPosition=[0, 112], sizeDelta=[width + 8, 88]),
+                                            image(accent, 44)]},
+            {"name": "Bubble", "components": [rect(anchoredPosition=[0, 112], sizeDelta=[width, 80]),
+                                              image("#ffffff", 40)],
+             "children": [{"name": "Text", "components": [
+                 rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-16, 0]),
+                 {"type": "Text", "fields": {"text": text, "fontSize": 30, "color": "#2b2d42",
+                                             "alignment": "MiddleCenter", "raycastTarget": False}}]}]},
+        ],
+    }
+
+
+def arrow():
+    return {
+        "kind": "template", "name": "ArrowPop",
+        "components": [rect(sizeDelta=[0, 0]),
+                       {"type": "ArrowPop", "fields": {"iconTra": "Icon", "dis": 100, "time": 1}}],
+        "children": [{"name": "Icon", "components": [rect(anchoredPosition=[0, 0], sizeDelta=[132, 132])],
+                      "children": [
+                          {"name": "Halo", "components": [rect(sizeDelta=[132, 132]), image("#ffffff66", 66)]},
+                          {"name": "Ring", "components": [rect(sizeDelta=[84, 84]), image("#ff9f1c", 42)]},
+                          {"name": "Dot", "components": [rect(sizeDelta=[56, 56]), image("#ffffff", 28)]},
+                          {"name": "Label", "components": [
+                              rect(anchoredPosition=[0, -96], sizeDelta=[200, 48]),
+                              {"type": "Text", "fields": {"text": "滑动", "fontSize": 32, "color": "#ffffff",
+                                                          "alignment": "MiddleCenter", "raycastTarget": False}}]},
+                      ]}],
+    }
+
+
+def ribbons():
+    rng = random.Random(1600)
+    pieces = []
+    for i in range(48):
+        ax, ay = rng.uniform(0.03, 0.97), rng.uniform(0.35, 0.98)
+        w, h = (rng.uniform(10, 16), rng.uniform(34, 60)) if i % 3 else (rng.uniform(14, 22), rng.uniform(14, 22))
+        pieces.append({"name": f"Piece{i}", "rotation": [0, 0, round(rng.uniform(-70, 70), 1)],
+                       "components": [rect(anchorMin=[round(ax, 3), round(ay, 3)], anchorMax=[round(ax, 3), round(ay, 3)],
+                                           sizeDelta=[round(w, 1), round(h, 1)]),
+                                      image(CONFETTI[i % len(CONFETTI)], 3)]})
+    return {
+        "kind": "template", "name": "ColorRibborn",
+        "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                       {"type": "CanvasGroup", "fields": {"blocksRaycasts": False}}],
+        "children": pieces,
+    }
+
+
+def burst():
+    return {
+        "kind": "template", "name": "PackColor3D",
+        "children": [{"name": "Ribbon", "position": [0, 2.2, 0], "rotation": [-90, 0, 0], "components": [
+            {"type": "ParticleSystem", "fields": {
+                "duration": 1.2, "loop": False, "playOnAwake": False, "startLifetime": 1.6, "startSpeed": 9,
+                "speedRandomness": 0.5, "startSize": 0.28, "startColor": "#ff5d8f", "coneAngle": 40,
+                "radius": 0.4, "gravity": [0, -9, 0], "rateOverTime": 0, "bursts": [{"time": 0, "count": 70}],
+                "space": "World", "maxParticles": 200, "seed": 7}}]}],
+    }
+
+
+def trail(i, color):
+    return {
+        "kind": "template", "name": f"PackEffect{i}",
+        "children": [{"name": "Trail", "components": [
+            {"type": "ParticleSystem", "fields": {
+                "duration": 1, "loop": True, "playOnAwake": True, "startLifetime": 0.45, "startSpeed": 0.6,
+                "speedRandomness": 0.6, "startSize": 0.22 + 0.02 * (i % 3), "startColor": color, "coneAngle": 60,
+                "radius": 0.25, "rateOverTime": 36, "space": "World", "maxParticles": 60, "additive": i % 2 == 0,
+                "seed": i}}]}],
+    }
+
+
+def main():
+    for kind, (accent, texts) in BUBBLES.items():
+        for i, text in enumerate(texts):
+            write(f"UI/Express/Express{kind}{i}.json", bubble(f"Express{kind}{i}", accent, text))
+    write("UI/Panels/ArrowPop.json", arrow())
+    write("UI/Panels/ColorRibborn.json", ribbons())
+    write("Level/PackColor3D.json", burst())
+    for i, color in enumerate(TRAILS, start=1):
+        write(f"Effect/PackEffect{i}.json", trail(i, color))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,68 @@
+#include "game/traffic/Express.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+constexpr float kReferenceWidth = 720;
+}
+
+void Express::OnCreate() {
+    ShowGraphics(false);
+    isFirst = true;
+}
+
+void Express::StartMove(qe::Object* t) {
+    target = t;
+    start = true;
+    toBig = false;
+    bigTimes = 0;
+}
+
+// Hidden until the first placement, so the bubble never shows where it was made.
+void Express::ShowGraphics(bool show) {
+    for (qe::Graphic* g : GetObject().GetComponentsInChildren<qe::Graphic>(true)) g->SetEnabled(show);
+}
+
+void Express::FixedUpdate() {
+    if (!start) return;
+    const qe::Object* t = target.Get();
+    if (!t) {
+        start = false;
+        GetWorld().Destroy(&GetObject());
+        return;
+    }
+    FollowTarget(*t);
+    Pulse();
+    if (isFirst) {
+        ShowGraphics(true);
+        isFirst = false;
+    }
+}
+
+void Express::FollowTarget(const qe::Object& t) {
+    const qe::Camera* cam = qe::Camera::Main(GetWorld());
+    auto* rect = GetComponent<qe::RectTransform>();
+    if (!cam || !rect) return;
+    qe::Vec3 screen = cam->WorldToScreen(t.transform().Position());
+    float k = kReferenceWidth / float(GetWorld().screenWidth);
+    rect->SetAnchoredPosition({screen.x * k, screen.y * k});
+}
+
+void Express::Pulse() {
+    float s = transform().LocalScale().x;
+    if (!toBig) {
+        s -= speed;
+        if (s < kSmallest) {
+            toBig = true;
+            if (++bigTimes > kPulses) target.Reset();
+        }
+    } else {
+        s += speed;
+        if (s > kLargest) toBig = false;
+    }
+    transform().SetLocalScale({s, s, s});
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A speech bubble over a car: it follows the car on screen, pulses a few times and goes.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace qe {
+class Object;
+}
+
+class Express : public qe::Component {
+public:
+    static constexpr float kSmallest = 0.7f;
+    static constexpr float kLargest = 1.0f;
+    static constexpr int kPulses = 2;
+
+    qe::Ref<qe::Object> target;
+    bool start = false;
+    float speed = 0.01f;  ///< scale change per physics step
+    bool toBig = false;
+    int bigTimes = 0;
+    bool isFirst = false;
+
+    /// Starts following `target` (a car body).
+    void StartMove(qe::Object* target);
+
+    void OnCreate() override;
+    void FixedUpdate() override;
+
+private:
+    void ShowGraphics(bool show);
+    void FollowTarget(const qe::Object& t);
+    void Pulse();
+};
