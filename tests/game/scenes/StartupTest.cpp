@@ -55,6 +55,13 @@ TEST_F(Startup, TheFirstSceneLoadsAndOpensThePuzzleScene) {
     ASSERT_TRUE(run.Until([&] { return world.FindComponent<Loading>() != nullptr; }, 0.2f)) << "the loading screen";
     ASSERT_NE(DontDestroy::Instance, nullptr);
     ASSERT_NE(DontDestroy::Instance->GetDataMgr(), nullptr);
+    auto rootIndex = [&](const qe::Component* c) {
+        for (size_t i = 0; i < world.Roots().size(); ++i)
+            if (world.Roots()[i].get() == &c->GetObject()) return int(i);
+        return -1;
+    };
+    EXPECT_LT(rootIndex(ResCache::Instance), rootIndex(DontDestroy::Instance))
+        << "the cache holds the city catalogues before the player data reads them";
     EXPECT_NE(SoundMgr::Instance, nullptr);
 
     float shown = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
 #include "game/resources/ResFixture.h"
 
 namespace {
@@ -15,7 +16,9 @@ protected:
         for (const char* layer : {"Deep", "Main", "Panel", "Pop"}) canvas->CreateChild(layer);
         MakeRefs();
         MakeCache(Catalog("ResList.xml", {{"SettingPanel", Template("ui/SettingPanel.json", "SettingPanel")},
-                                          {"ArrowPop", Template("ui/ArrowPop.json", "ArrowPop")}}));
+                                          {"ArrowPop", Template("ui/ArrowPop.json", "ArrowPop")},
+                                          {"HomePanel", Template("ui/HomePanel.json", "HomePanel")},
+                                          {"Gray", Material("ui/Gray.json")}}));
         run.Frames(3);
         ui = std::make_unique<UIMgr>(app);
     }
@@ -66,6 +69,25 @@ TEST_F(Layers, CleanPopSkipsPopsThatAlreadyWent) {
     ui->CleanPop();
     EXPECT_FALSE(b);
     EXPECT_EQ(ui->PopCount(), 0u);
+}
+
+TEST_F(Layers, TheHomePanelHidesByMovingAway) {
+    ui->HomeIsOpenAndNoVisible(true);
+    qe::Object* home = ui->LoadUIRes("HomePanel", UIType::Main);
+    home->AddComponent<qe::RectTransform>();
+    ui->HomeIsOpenAndNoVisible(true);
+    EXPECT_EQ(home->GetComponent<qe::RectTransform>()->AnchoredPosition(), qe::Vec2(1000, 1000));
+    EXPECT_TRUE(home->IsAlive());
+    ui->HomeIsOpenAndNoVisible(false);
+    EXPECT_EQ(home->GetComponent<qe::RectTransform>()->AnchoredPosition(), qe::Vec2(0, 0));
+}
+
+TEST_F(Layers, AnAsyncScreenThatIsNoTemplateOpensNothing) {
+    bool called = false;
+    ui->AsyncLoadUIRes("Gray", UIType::Pop, [&](qe::Object*) { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_EQ(log.Count(qe::LogLevel::Error, "Gray did not arrive as an object template"), 1);
+    EXPECT_EQ(ui->popTra->ChildCount(), 0u);
 }
 
 }  // namespace
