@@ -16,6 +16,7 @@
 #include "game/resources/ManualCache.h"
 #include "game/resources/ResCache.h"
 #include "game/resources/ResCatalogCheck.h"
+#include "game/resources/SpriteRes.h"
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
 #include "game/ui/Loading.h"
@@ -88,6 +89,9 @@ TEST_F(Startup, TheFirstSceneLoadsAndOpensThePuzzleScene) {
                              static_cast<qe::Component*>(AssetRefMgrString::Instance),
                              static_cast<qe::Component*>(DontDestroy::Instance), static_cast<qe::Component*>(SoundMgr::Instance)})
         ASSERT_TRUE(persistent && persistent->IsAlive());
+
+    ASSERT_NE(SpriteRes::Instance, nullptr);
+    EXPECT_FALSE(SpriteRes::Instance->mat_UIGray.empty());
 
     UIMgr* ui = App::GetUIMgr();
     for (auto* layer : {&ui->deepTra, &ui->mainTra, &ui->panelTra, &ui->popTra}) EXPECT_TRUE(*layer);
