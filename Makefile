@@ -4,7 +4,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all setup configure build run test bench asan verify-levels clean format
+.PHONY: all setup configure build run test bench asan levels verify-levels clean format
 
 all: build
 
@@ -30,6 +30,14 @@ bench: build
 asan:
 	@$(MAKE) --no-print-directory test BUILD_DIR=build-asan BUILD_TYPE=Debug \
 		CMAKE_EXTRA=-DQUILLON_SANITIZE=ON
+
+# Every shipped level (assets/levels/lv_*.json and solutions.json) from fixed seeds, then checked.
+levels: build
+	@$(BUILD_DIR)/bin/quillon-levels make --work $(BUILD_DIR)/levels-work
+	@$(BUILD_DIR)/bin/quillon-levels check
+
+verify-levels: build
+	@$(BUILD_DIR)/bin/quillon-levels check
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

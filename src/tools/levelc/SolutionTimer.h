@@ -9,7 +9,7 @@ class SolutionTimer {
 public:
     static constexpr float kInSpeed = 15;     ///< units per second inside the lot
     static constexpr float kRoadSpeed = 21;   ///< units per second on the road
-    static constexpr float kSwipeGap = 0.6f;  ///< the player's pause before the next swipe
+    static constexpr float kSwipeGap = 1.0f;  ///< the player's pause before the next swipe
     static constexpr float kBounce = 0.8f;    ///< settle and wait after a car stops against something
     static constexpr float kOpening = 1.0f;   ///< the camera's opening flight
     static constexpr float kRetry = 0.02f;    ///< a waiting car asks for the road this often

@@ -1,0 +1,78 @@
+#include "tools/levels/RoutePainter.h"
+
+#include <random>
+#include <vector>
+
+#include "game/level/LevelBoard.h"
+#include "tools/levelc/LevelCompiler.h"
+#include "tools/levelc/TmxMap.h"
+
+namespace {
+
+constexpr int kMinRoute = 2, kMaxRoute = 5;
+
+struct Run {
+    int x, z, dx, dz, length;  // level cells
+};
+
+std::string Csv(const std::vector<int>& cells, int width) {
+    std::string s;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        s += std::to_string(cells[i]);
+        if (i + 1 < cells.size()) s += (i + 1) % size_t(width) == 0 ? ",\r\n" : ",";
+    }
+    return s;
+}
+
+}  // namespace
+
+int RoutePainter::Paint(std::string& mapText, const std::string& fileName, int count, uint32_t seed) {
+    TmxMap map = TmxMap::Parse(mapText, fileName);
+    LevelDataSO level = LevelCompiler::Build(map, 0);
+    LevelBoard board = LevelBoard::FromLevel(level);
+    int x0 = int(level.inLayout.x), z0 = int(level.inLayout.w), zTop = map.height - 1;
+    std::vector<uint8_t> used(size_t(board.Width() * board.Height()), 0);
+    auto free = [&](int bx, int bz) {
+        return bx > 0 && bz > 0 && bx < board.Width() - 1 && bz < board.Height() - 1 && !board.IsBlocked(bx, bz) &&
+               board.CarAt(bx, bz) < 0 && !used[size_t(bz * board.Width() + bx)];
+    };
+    std::mt19937 rng(seed);
+    int painted = 0;
+    size_t search = 0;
+    for (const TmxLayer& layer : map.layers) {
+        if (painted == count) break;
+        if (layer.name != "people") continue;
+        std::vector<Run> runs;
+        for (int bz = 1; bz < board.Height() - 1; ++bz)
+            for (int bx = 1; bx < board.Width() - 1; ++bx)
+                for (auto [dx, dz] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                    if (!free(bx, bz) || free(bx - dx, bz - dz)) continue;  // runs start at their first free cell
+                    int n = 0;
+                    while (free(bx + n * dx, bz + n * dz)) ++n;
+                    if (n >= kMinRoute) runs.push_back({bx, bz, dx, dz, n});
+                }
+        if (runs.empty()) break;
+        Run run = runs[rng() % runs.size()];
+        int length = std::min(run.length, kMinRoute + int(rng() % uint32_t(kMaxRoute - kMinRoute + 1)));
+        int offset = int(rng() % uint32_t(run.length - length + 1));
+        std::vector<int> cells(layer.cells.size(), 0);
+        for (int k = 0; k < length; ++k) {
+            int bx = run.x + (offset + k) * run.dx, bz = run.z + (offset + k) * run.dz;
+            used[size_t(bz * board.Width() + bx)] = 1;
+            int row = zTop - (bz + z0), col = bx + x0;
+            cells[size_t(row * map.width + col)] = LevelCompiler::kRouteFirst + k;
+        }
+        // Swap this layer's data for the drawn one; layer ids are unique in a generated map.
+        std::string head = "<layer id=\"" + layer.id + "\" name=\"people\"";
+        size_t at = mapText.find(head, search);
+        size_t open = at == std::string::npos ? at : mapText.find("<data encoding=\"csv\">", at);
+        size_t close = open == std::string::npos ? open : mapText.find("</data>", open);
+        if (close == std::string::npos) break;
+        open += std::string("<data encoding=\"csv\">").size();
+        std::string data = "\r\n" + Csv(cells, map.width) + "\r\n";
+        mapText.replace(open, close - open, data);
+        search = open + data.size();
+        ++painted;
+    }
+    return painted;
+}
