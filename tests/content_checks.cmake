@@ -12,3 +12,7 @@ add_test(NAME content.assets COMMAND quillon-assets check --root "${QUILLON_ASSE
 # entry's key loads. Names whose assets are still to be made sit in assets/Quillon/Config/PendingResList.xml
 # and are listed as pending; an entry whose asset has arrived must move into its catalogue.
 add_test(NAME content.res_catalogs COMMAND quillon-rescheck --root "${QUILLON_ASSETS_DIR}" --src "${CMAKE_SOURCE_DIR}/src/game")
+
+# Level files: all 500 parse, fit the construction rules and are won by their recorded swipes within their walk.
+# Regenerate with: make levels
+add_test(NAME content.levels COMMAND quillon-levels check --dir "${QUILLON_ASSETS_DIR}/levels")
