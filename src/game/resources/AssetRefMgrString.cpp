@@ -13,7 +13,9 @@ void AssetRefMgrString::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-qe::AssetLoader* AssetRefMgrString::Loader() const { return qe::AssetLoader::Current(); }
+qe::AssetLoader* AssetRefMgrString::Loader() const {
+    return qe::AssetLoader::Current();
+}
 
 void AssetRefMgrString::GetRes(const std::string& resKey, Callback cb) {
     if (auto it = m_LivingResDict.find(resKey); it != m_LivingResDict.end()) {
@@ -74,5 +76,6 @@ void AssetRefMgrString::GetSprite(const std::string& key,
         return;
     }
     // The loader keeps its hold on the sprite for the rest of the run; nobody releases it.
-    loader->Load(key, [cb = std::move(cb)](const qe::AssetHandle& handle) { cb(handle.Get<qe::SpriteAsset>()); });
+    loader->Load(key,
+                 [cb = std::move(cb)](const qe::AssetHandle& handle) { cb(handle.Get<qe::SpriteAsset>()); });
 }

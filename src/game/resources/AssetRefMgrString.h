@@ -18,7 +18,8 @@ public:
 
     static inline AssetRefMgrString* Instance = nullptr;
 
-    /// `cb` gets the asset (null when the load failed); it runs before GetRes returns when the key is resident.
+    /// `cb` gets the asset (null when the load failed); it runs before GetRes returns when the key is
+    /// resident.
     void GetRes(const std::string& resKey, Callback cb);
     /// The resident asset of `resKey` as a T, or null when it is no T. A key not loaded yet logs an error and
     /// throws std::runtime_error.

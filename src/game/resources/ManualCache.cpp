@@ -61,7 +61,8 @@ std::string ManualCache::GetResKey(const std::string& name) const {
 void ManualCache::LoadAll(const std::vector<std::string>& names, std::function<void()> done) {
     std::vector<std::string> keys;
     for (const std::string& name : names) {
-        // A name missing from the list is a packaging fault the content check reports; the swap goes on without it.
+        // A name missing from the list is a packaging fault the content check reports; the swap goes on
+        // without it.
         if (auto it = m_dict.find(name); it != m_dict.end())
             keys.push_back(it->second);
         else if (DontDestroy::bUIDebug)

@@ -30,7 +30,8 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Asset("m_resQueueListKey", &ResCache::m_resQueueListKey)
         .Asset("m_buildCatalogKey", &ResCache::m_buildCatalogKey)
         .Asset("m_buildSceneAreaCatalogKey", &ResCache::m_buildSceneAreaCatalogKey);
-    types.RegisterComponent<ManualCache>("ManualCache").Asset("m_manualListKey", &ManualCache::m_manualListKey);
+    types.RegisterComponent<ManualCache>("ManualCache")
+        .Asset("m_manualListKey", &ManualCache::m_manualListKey);
     types.RegisterComponent<SpriteRes>("SpriteRes")
         .Asset("sp_SkinItemSelectedBg", &SpriteRes::sp_SkinItemSelectedBg)
         .Asset("sp_SkinItemUnSelectedBg", &SpriteRes::sp_SkinItemUnSelectedBg)

@@ -43,7 +43,8 @@ void ResCache::OnStart() {
     try {
         m_dict = ResCatalog::Parse(_resListText, m_resListKey);
     } catch (const ResCatalog::Error& e) {
-        // Without its catalogue the game cannot open the puzzle scene; say why and stay on the loading screen.
+        // Without its catalogue the game cannot open the puzzle scene; say why and stay on the loading
+        // screen.
         MyLog::Error(e.what());
         return;
     }
@@ -95,10 +96,12 @@ qe::Routine ResCache::LoadMainScene() {
     std::string type = data->GetTerrainType();
     qe::Ref<ResCache> self(this);
     Promise::All({Promise::Make([carIndex](Promise::Finish finish) {
-                      if (ManualCache::Instance) ManualCache::Instance->LoadCarRes(carIndex, std::move(finish));
+                      if (ManualCache::Instance)
+                          ManualCache::Instance->LoadCarRes(carIndex, std::move(finish));
                   }),
                   Promise::Make([type](Promise::Finish finish) {
-                      if (ManualCache::Instance) ManualCache::Instance->LoadTerrainScene(type, std::move(finish));
+                      if (ManualCache::Instance)
+                          ManualCache::Instance->LoadTerrainScene(type, std::move(finish));
                   })},
                  [self] {
                      if (!self) return;
@@ -126,7 +129,8 @@ void ResCache::StartLoadResQueue() {
     }
     DataMgr* data = DontDestroy::Instance->GetDataMgr();
     std::vector<std::string> keys;
-    for (const std::string& name : PriorityNames(data->GetLevel(), data->PersonIndex(), data->ParticleIndex())) {
+    for (const std::string& name :
+         PriorityNames(data->GetLevel(), data->PersonIndex(), data->ParticleIndex())) {
         auto it = m_resQueueDict.find(name);
         if (it == m_resQueueDict.end()) {
             if (DontDestroy::bLogDebug) MyLog::Info("====> " + name + " 在不在 m_resQueueDict 中!");

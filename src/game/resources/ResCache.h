@@ -32,7 +32,9 @@ public:
     /// The key of a name of the template list, else of the resource queue list; throws std::out_of_range
     /// "unknow key:<name>!" for any other name.
     std::string GetValue(const std::string& name) const;
-    bool Contains(const std::string& name) const { return m_dict.contains(name) || m_resQueueDict.contains(name); }
+    bool Contains(const std::string& name) const {
+        return m_dict.contains(name) || m_resQueueDict.contains(name);
+    }
 
     /// The names loaded first behind the puzzle scene, in order: the win panel while the tutorial is played,
     /// the selected pedestrian and trail (none for trail 0), then the common level pieces.

@@ -8,7 +8,8 @@ std::map<std::string, std::string> ResCatalog::Parse(const std::string& text, co
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed)
-        throw Error(qe::Format("{0}: not XML at byte {1}: {2}", shown, int64_t(parsed.offset), parsed.description()));
+        throw Error(
+            qe::Format("{0}: not XML at byte {1}: {2}", shown, int64_t(parsed.offset), parsed.description()));
     pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "data")
         throw Error(qe::Format("{0}: the root element is \"{1}\", not \"data\"", shown, root.name()));
@@ -20,8 +21,8 @@ std::map<std::string, std::string> ResCatalog::Parse(const std::string& text, co
         pugi::xml_attribute name = entry.attribute("name");
         pugi::xml_attribute path = entry.attribute("path");
         if (!name || !path)
-            throw Error(qe::Format("{0}: entry {1} (<{2}>) has no \"{3}\" attribute", shown, index, entry.name(),
-                                   name ? "path" : "name"));
+            throw Error(qe::Format("{0}: entry {1} (<{2}>) has no \"{3}\" attribute", shown, index,
+                                   entry.name(), name ? "path" : "name"));
         dict[name.value()] = path.value();
     }
     return dict;

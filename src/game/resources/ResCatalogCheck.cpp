@@ -23,24 +23,34 @@ const char* const kTerrainTypes[] = {"City", "Beach", "Ice"};
 const char* const kListNames[] = {"ResList", "ResQueueList", "ManualList"};
 enum List { kRes, kQueue, kManual, kListCount };
 
-std::string Shown(const std::string& key) { return key.substr(key.rfind('/') + 1); }
+std::string Shown(const std::string& key) {
+    return key.substr(key.rfind('/') + 1);
+}
 
 const char* NeedText(ResCatalogCheck::Need need) {
     switch (need) {
-        case ResCatalogCheck::Need::Resident: return "ResList";
-        case ResCatalogCheck::Need::Catalogued: return "ResList or ResQueueList";
-        case ResCatalogCheck::Need::Queue: return "ResQueueList";
-        case ResCatalogCheck::Need::Manual: return "ManualList";
+        case ResCatalogCheck::Need::Resident:
+            return "ResList";
+        case ResCatalogCheck::Need::Catalogued:
+            return "ResList or ResQueueList";
+        case ResCatalogCheck::Need::Queue:
+            return "ResQueueList";
+        case ResCatalogCheck::Need::Manual:
+            return "ManualList";
     }
     return "";
 }
 
 std::vector<List> ListsFor(ResCatalogCheck::Need need) {
     switch (need) {
-        case ResCatalogCheck::Need::Resident: return {kRes};
-        case ResCatalogCheck::Need::Catalogued: return {kRes, kQueue};
-        case ResCatalogCheck::Need::Queue: return {kQueue};
-        case ResCatalogCheck::Need::Manual: return {kManual};
+        case ResCatalogCheck::Need::Resident:
+            return {kRes};
+        case ResCatalogCheck::Need::Catalogued:
+            return {kRes, kQueue};
+        case ResCatalogCheck::Need::Queue:
+            return {kQueue};
+        case ResCatalogCheck::Need::Manual:
+            return {kManual};
     }
     return {};
 }
@@ -50,7 +60,8 @@ struct Pending {
 };
 
 // The catalogue keys the first scene's ResCache and ManualCache are set up with.
-bool SceneCatalogs(const qe::AssetLoader& loader, std::string keys[kListCount], std::vector<std::string>& errors) {
+bool SceneCatalogs(const qe::AssetLoader& loader, std::string keys[kListCount],
+                   std::vector<std::string>& errors) {
     std::string sceneKey = qe::SceneKey(GameBoot::kFirstScene);
     qe::AssetReadResult r = loader.ReadNow(sceneKey);
     auto scene = std::dynamic_pointer_cast<qe::SceneAsset>(r.asset);
@@ -64,7 +75,8 @@ bool SceneCatalogs(const qe::AssetLoader& loader, std::string keys[kListCount], 
             keys[kRes] = cache->m_resListKey;
             keys[kQueue] = cache->m_resQueueListKey;
         }
-        if (auto* manual = root->GetComponentInChildren<ManualCache>(true)) keys[kManual] = manual->m_manualListKey;
+        if (auto* manual = root->GetComponentInChildren<ManualCache>(true))
+            keys[kManual] = manual->m_manualListKey;
     }
     for (int i = 0; i < kListCount; ++i)
         if (keys[i].empty()) errors.push_back(sceneKey + ": no catalogue key for " + kListNames[i]);
@@ -76,7 +88,8 @@ std::map<std::string, Pending> ReadPending(const qe::AssetLoader& loader, std::v
     std::optional<std::string> text = loader.ReadText(ResCatalogCheck::kPendingList);
     if (!text) return pending;
     pugi::xml_document doc;
-    if (!doc.load_buffer(text->data(), text->size()) || std::string_view(doc.document_element().name()) != "data") {
+    if (!doc.load_buffer(text->data(), text->size()) ||
+        std::string_view(doc.document_element().name()) != "data") {
         errors.push_back(std::string(ResCatalogCheck::kPendingList) + ": not a catalogue");
         return pending;
     }
@@ -99,7 +112,8 @@ std::map<std::string, Pending> ReadPending(const qe::AssetLoader& loader, std::v
 std::vector<ResCatalogCheck::Request> ResCatalogCheck::BuiltNames() {
     std::vector<Request> out;
     for (int car = 0; car < DataMgr::kSkinCount; ++car)
-        for (const std::string& n : ManualCache::GetCarResKeys(car)) out.push_back({n, Need::Manual, "ManualCache::GetCarResKeys"});
+        for (const std::string& n : ManualCache::GetCarResKeys(car))
+            out.push_back({n, Need::Manual, "ManualCache::GetCarResKeys"});
     for (const char* type : kTerrainTypes)
         for (const std::string& n : ManualCache::GetTerrainSceneRes(type))
             out.push_back({n, Need::Manual, "ManualCache::GetTerrainSceneRes"});
@@ -116,10 +130,16 @@ std::vector<ResCatalogCheck::Request> ResCatalogCheck::RequestsInSource(const st
     static const std::regex call(
         R"((?:\.|->)\s*(LoadUIRes|LoadUIPopRes|AsyncLoadUIRes|AsyncLoadUIPopRes|Load|LoadMat|AsyncLoad|SyncGet|SyncGetMat|LoadBuildCity)\s*\(\s*"([^"\\]*)\")");
     static const std::map<std::string, Need> needs = {
-        {"LoadUIRes", Need::Resident},        {"LoadUIPopRes", Need::Resident}, {"Load", Need::Resident},
-        {"LoadMat", Need::Resident},          {"AsyncLoadUIRes", Need::Catalogued},
-        {"AsyncLoadUIPopRes", Need::Catalogued}, {"AsyncLoad", Need::Catalogued},
-        {"SyncGet", Need::Manual},            {"SyncGetMat", Need::Manual},     {"LoadBuildCity", Need::Manual},
+        {"LoadUIRes", Need::Resident},
+        {"LoadUIPopRes", Need::Resident},
+        {"Load", Need::Resident},
+        {"LoadMat", Need::Resident},
+        {"AsyncLoadUIRes", Need::Catalogued},
+        {"AsyncLoadUIPopRes", Need::Catalogued},
+        {"AsyncLoad", Need::Catalogued},
+        {"SyncGet", Need::Manual},
+        {"SyncGetMat", Need::Manual},
+        {"LoadBuildCity", Need::Manual},
     };
     std::vector<Request> out;
     std::error_code ec;
@@ -141,7 +161,8 @@ std::vector<ResCatalogCheck::Request> ResCatalogCheck::RequestsInSource(const st
     return out;
 }
 
-ResCatalogCheck::Report ResCatalogCheck::Run(const qe::AssetLoader& loader, const std::vector<Request>& requests) {
+ResCatalogCheck::Report ResCatalogCheck::Run(const qe::AssetLoader& loader,
+                                             const std::vector<Request>& requests) {
     Report report;
     std::string keys[kListCount];
     if (!SceneCatalogs(loader, keys, report.errors)) return report;
@@ -162,7 +183,8 @@ ResCatalogCheck::Report ResCatalogCheck::Run(const qe::AssetLoader& loader, cons
         for (const auto& [name, key] : lists[i]) {
             ++report.entries;
             qe::AssetReadResult r = loader.ReadNow(key);
-            if (!r.errors.empty()) report.errors.push_back(Shown(keys[i]) + ": " + name + ": " + r.errors.front());
+            if (!r.errors.empty())
+                report.errors.push_back(Shown(keys[i]) + ": " + name + ": " + r.errors.front());
         }
     }
 
@@ -170,11 +192,11 @@ ResCatalogCheck::Report ResCatalogCheck::Run(const qe::AssetLoader& loader, cons
     for (const auto& [name, p] : pending) {
         for (int i = 0; i < kListCount; ++i)
             if (lists[i].contains(name))
-                report.errors.push_back(qe::Format("{0}: {1} is pending but already in {2}", Shown(kPendingList), name,
-                                                   kListNames[i]));
+                report.errors.push_back(qe::Format("{0}: {1} is pending but already in {2}",
+                                                   Shown(kPendingList), name, kListNames[i]));
         if (loader.ReadNow(p.key).errors.empty())
-            report.errors.push_back(qe::Format("{0}: {1} now has its asset {2}: move it into {3}", Shown(kPendingList),
-                                               name, p.key, p.list));
+            report.errors.push_back(qe::Format("{0}: {1} now has its asset {2}: move it into {3}",
+                                               Shown(kPendingList), name, p.key, p.list));
     }
 
     std::set<std::string> reported;
@@ -191,8 +213,9 @@ ResCatalogCheck::Report ResCatalogCheck::Run(const qe::AssetLoader& loader, cons
             if (reported.insert(r.name).second) report.pending.push_back(r.name);
             continue;
         }
-        report.errors.push_back(qe::Format("{0} (asked for by {1}) is in no catalogue that answers it: it belongs in {2}",
-                                           r.name, r.from, NeedText(r.need)));
+        report.errors.push_back(
+            qe::Format("{0} (asked for by {1}) is in no catalogue that answers it: it belongs in {2}", r.name,
+                       r.from, NeedText(r.need)));
     }
     return report;
 }

@@ -21,7 +21,8 @@ public:
     struct Request {
         std::string name;
         Need need;
-        std::string from;  ///< what asks for it: "ManualCache::GetCarResKeys", "src/game/hud/HomePanel.cpp:41"
+        std::string
+            from;  ///< what asks for it: "ManualCache::GetCarResKeys", "src/game/hud/HomePanel.cpp:41"
     };
     struct Report {
         std::vector<std::string> errors;

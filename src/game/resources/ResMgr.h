@@ -17,6 +17,8 @@ public:
     void AsyncLoad(const std::string& name, AssetRefMgrString::Callback cb) const;
 
 private:
-    void AsyncLoadMat(const std::string& name, AssetRefMgrString::Callback cb) const { AsyncLoad(name, std::move(cb)); }
+    void AsyncLoadMat(const std::string& name, AssetRefMgrString::Callback cb) const {
+        AsyncLoad(name, std::move(cb));
+    }
     static AssetRefMgrString& Refs();
 };

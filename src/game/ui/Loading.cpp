@@ -25,9 +25,13 @@ void Loading::OnStart() {
     StartRoutine(Smoke());
 }
 
-void Loading::Update() { m_elpasedTime += GetWorld().time.delta; }
+void Loading::Update() {
+    m_elpasedTime += GetWorld().time.delta;
+}
 
-float Loading::Bar() const { return m_Slider ? m_Slider->Value() : 0; }
+float Loading::Bar() const {
+    return m_Slider ? m_Slider->Value() : 0;
+}
 
 void Loading::SetBar(float v) {
     if (qe::Slider* s = m_Slider.Get()) s->SetValue(v);
@@ -73,7 +77,8 @@ void Loading::Puff() {
         set = [rect](qe::Vec3 p) { rect->SetAnchoredPosition({p.x, p.y}); };
     }
     const qe::Vec3 at = get();
-    std::vector<qe::Vec3> path = {at + qe::Vec3(-40, 20, 0), at + qe::Vec3(-70, 30, 0), at + qe::Vec3(-100, 70, 0)};
+    std::vector<qe::Vec3> path = {at + qe::Vec3(-40, 20, 0), at + qe::Vec3(-70, 30, 0),
+                                  at + qe::Vec3(-100, 70, 0)};
     qe::Sequence s = qe::Sequence::Create(puff);
     s.Append(qe::Tween::Scale(puff, kSmokeEndScale, kSmokeSeconds))
         .Join(qe::Tween::Path(puff, get, set, std::move(path), kSmokeSeconds));

@@ -30,9 +30,9 @@ void ToastUtils::Tips(const std::string& msg) {
 
     qe::Ref<ToastUtils> self(this);
     m_Tween = qe::Sequence::Create(bg);
-    m_Tween.Append(qe::Tween::LocalMove(bg, {0, kRise, 0}, kRiseSeconds).SetRelative().SetEase(qe::Ease::Linear));
-    if (group)
-        m_Tween.Join(qe::Fade(group, kFadeTo, kRiseSeconds));
+    m_Tween.Append(
+        qe::Tween::LocalMove(bg, {0, kRise, 0}, kRiseSeconds).SetRelative().SetEase(qe::Ease::Linear));
+    if (group) m_Tween.Join(qe::Fade(group, kFadeTo, kRiseSeconds));
     m_Tween.AppendInterval(kLinger).AppendCallback([self, bg] {
         bg->SetActive(false);
         if (self) self->bAniming = false;

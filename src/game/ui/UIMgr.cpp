@@ -31,10 +31,14 @@ UIMgr::UIMgr(qe::Object* app) {
 
 qe::Object* UIMgr::Layer(UIType type) const {
     switch (type) {
-        case UIType::Deep: return deepTra.Get();
-        case UIType::Main: return mainTra.Get();
-        case UIType::Panel: return panelTra.Get();
-        case UIType::Pop: return popTra.Get();
+        case UIType::Deep:
+            return deepTra.Get();
+        case UIType::Main:
+            return mainTra.Get();
+        case UIType::Panel:
+            return panelTra.Get();
+        case UIType::Pop:
+            return popTra.Get();
     }
     return nullptr;
 }
@@ -123,5 +127,6 @@ qe::Object* UIMgr::GetInsObj(const std::string& name) const {
 void UIMgr::HomeIsOpenAndNoVisible(bool hide) {
     qe::Object* home = GetInsObj(kHomePanel);
     if (!home) return;
-    if (auto* rect = home->GetComponent<qe::RectTransform>()) rect->SetAnchoredPosition(hide ? kOutOfSight : qe::Vec2{0, 0});
+    if (auto* rect = home->GetComponent<qe::RectTransform>())
+        rect->SetAnchoredPosition(hide ? kOutOfSight : qe::Vec2{0, 0});
 }

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     ResCatalogCheck::Report report = ResCatalogCheck::Run(loader, requests);
     for (const std::string& name : report.pending) std::printf("pending: %s\n", name.c_str());
     for (const std::string& e : report.errors) std::printf("%s\n", e.c_str());
-    std::printf("%d catalogue entries, %d requests, %zu names pending, %zu errors\n", report.entries, report.requests,
-                report.pending.size(), report.errors.size());
+    std::printf("%d catalogue entries, %d requests, %zu names pending, %zu errors\n", report.entries,
+                report.requests, report.pending.size(), report.errors.size());
     return report.errors.empty() ? 0 : 1;
 }

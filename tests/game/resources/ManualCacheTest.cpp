@@ -10,12 +10,13 @@ namespace {
 
 TEST(ManualCacheNames, CarSkinAndTerrainSetsInTheirOrder) {
     EXPECT_EQ(ManualCache::GetCarResKeys(2),
-              (std::vector<std::string>{"PackBigCar3", "PackMidCar3", "PackSmallCar3", "Car3_0", "Car3_1", "Car3_2",
-                                        "Car3_3", "Car3_4", "Car3_5", "Car3_6"}));
+              (std::vector<std::string>{"PackBigCar3", "PackMidCar3", "PackSmallCar3", "Car3_0", "Car3_1",
+                                        "Car3_2", "Car3_3", "Car3_4", "Car3_5", "Car3_6"}));
     EXPECT_EQ(ManualCache::GetTerrainSceneRes("Ice"),
-              (std::vector<std::string>{"IcePackRoadBendLeftDown", "IcePackRoadBendRightDown", "IcePackRoadBendRightTop",
-                                        "IcePackRoadStraightHor", "IcePackRoadStraightVer", "IceDown", "IceLeft",
-                                        "IceTop", "IceGround", "PackIceParkGround"}));
+              (std::vector<std::string>{"IcePackRoadBendLeftDown", "IcePackRoadBendRightDown",
+                                        "IcePackRoadBendRightTop", "IcePackRoadStraightHor",
+                                        "IcePackRoadStraightVer", "IceDown", "IceLeft", "IceTop", "IceGround",
+                                        "PackIceParkGround"}));
 }
 
 // One swap kind: its names for a set, and how to ask for a set.
@@ -79,15 +80,19 @@ TEST_P(Swaps, TheOldSetGoesOnlyAfterTheNewOneIsIn) {
 
 const char* const kTerrain[] = {"City", "Ice"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, Swaps,
-    ::testing::Values(SwapCase{"CarSkin", &ManualCache::GetCarResKeys,
-                               [](ManualCache& m, int set, std::function<void()> cb) { m.LoadCarRes(set, cb); }},
-                      SwapCase{"Terrain", [](int set) { return ManualCache::GetTerrainSceneRes(kTerrain[set]); },
-                               [](ManualCache& m, int set, std::function<void()> cb) {
-                                   m.LoadTerrainScene(kTerrain[set], cb);
-                               }}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Kinds, Swaps,
+                         ::testing::Values(SwapCase{"CarSkin", &ManualCache::GetCarResKeys,
+                                                    [](ManualCache& m, int set, std::function<void()> cb) {
+                                                        m.LoadCarRes(set, cb);
+                                                    }},
+                                           SwapCase{"Terrain",
+                                                    [](int set) {
+                                                        return ManualCache::GetTerrainSceneRes(kTerrain[set]);
+                                                    },
+                                                    [](ManualCache& m, int set, std::function<void()> cb) {
+                                                        m.LoadTerrainScene(kTerrain[set], cb);
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ResFixture, CityResourcesAreReleasedWhenTheCityIsLeft) {
     std::string key = Template("city/PackBuild1_1.json", "PackBuild1_1");

@@ -35,17 +35,20 @@ class StartUp : public ResFixture, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         ResFixture::SetUp();
-        files.Write("Quillon/Scenes/MainScene.json", R"({"kind": "scene", "objects": [{"name": "PuzzleMarker"}]})");
+        files.Write("Quillon/Scenes/MainScene.json",
+                    R"({"kind": "scene", "objects": [{"name": "PuzzleMarker"}]})");
         qe::InstallSceneBuilder(world, loader);
         for (int i = 0; i < GetParam(); ++i) {
             std::string name = "Panel" + std::to_string(i);
             templates.push_back({name, Template("ui/" + name + ".json", name)});
         }
         std::vector<std::pair<std::string, std::string>> manual, queue;
-        for (const std::string& n : ManualCache::GetCarResKeys(0)) manual.push_back({n, Template("car/" + n + ".json", n)});
+        for (const std::string& n : ManualCache::GetCarResKeys(0))
+            manual.push_back({n, Template("car/" + n + ".json", n)});
         for (const std::string& n : ManualCache::GetTerrainSceneRes("City"))
             manual.push_back({n, Template("city/" + n + ".json", n)});
-        for (const std::string& n : ResCache::PriorityNames(1, 0, 0)) queue.push_back({n, Template("q/" + n + ".json", n)});
+        for (const std::string& n : ResCache::PriorityNames(1, 0, 0))
+            queue.push_back({n, Template("q/" + n + ".json", n)});
         queue.push_back({"LaterPanel", Template("q/LaterPanel.json", "LaterPanel")});
 
         cache = MakeCache(Catalog("ResList.xml", templates), Catalog("ResQueueList.xml", queue));
@@ -90,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(TemplateListSizes, StartUp, ::testing::Values(3, 0),
                          [](const auto& info) { return std::to_string(info.param) + "Templates"; });
 
 TEST_F(ResFixture, UnknownNamesFailWithTheirName) {
-    ResCache* cache = MakeCache(Catalog("ResList.xml", {{"HomePanel", Template("ui/Home.json", "HomePanel")}}));
+    ResCache* cache =
+        MakeCache(Catalog("ResList.xml", {{"HomePanel", Template("ui/Home.json", "HomePanel")}}));
     run.Step();
     EXPECT_EQ(cache->GetValue("HomePanel"), "Assets/ui/Home.json");
     try {
@@ -105,7 +109,8 @@ TEST_F(ResFixture, ABrokenCatalogueNamesItsFileAndStopsTheStartUp) {
     files.Write("ResList.xml", "<data><res name=\"HomePanel\"/></data>");
     ResCache* cache = MakeCache("Assets/ResList.xml");
     run.Frames(3);
-    EXPECT_EQ(log.Count(qe::LogLevel::Error, "Assets/ResList.xml: entry 1 (<res>) has no \"path\" attribute"), 1);
+    EXPECT_EQ(log.Count(qe::LogLevel::Error, "Assets/ResList.xml: entry 1 (<res>) has no \"path\" attribute"),
+              1);
     EXPECT_EQ(cache->percent(), 0);
 }
 

@@ -48,8 +48,11 @@ TEST_F(CatalogCheck, EachFaultIsNamed) {
     EXPECT_EQ(report.entries, 4);
     EXPECT_EQ(report.pending, (std::vector<std::string>{"FailPanel"}));
     EXPECT_TRUE(Has(report.errors, "ResList.xml: Broken: asset not found: Assets/ui/NoFile.json"));
-    EXPECT_TRUE(Has(report.errors, "StartPanel now has its asset Assets/ui/HomePanel.json: move it into ResList"));
-    EXPECT_TRUE(Has(report.errors, "WinPanel (asked for by sync.cpp:7) is in no catalogue that answers it: it belongs in ResList"));
+    EXPECT_TRUE(
+        Has(report.errors, "StartPanel now has its asset Assets/ui/HomePanel.json: move it into ResList"));
+    EXPECT_TRUE(
+        Has(report.errors,
+            "WinPanel (asked for by sync.cpp:7) is in no catalogue that answers it: it belongs in ResList"));
     EXPECT_TRUE(Has(report.errors, "PackBigCar2 (asked for by ManualCache::GetCarResKeys)"));
     EXPECT_EQ(report.errors.size(), 4u) << "and nothing else";
 }

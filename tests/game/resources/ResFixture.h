@@ -29,13 +29,17 @@ protected:
         return "Assets/" + rel;
     }
     /// A catalogue file of name → key pairs; its loader key.
-    std::string Catalog(const std::string& rel, const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string Catalog(const std::string& rel,
+                        const std::vector<std::pair<std::string, std::string>>& entries) {
         std::string xml = "<data>\n";
-        for (const auto& [name, key] : entries) xml += "  <res name=\"" + name + "\" path=\"" + key + "\"/>\n";
+        for (const auto& [name, key] : entries)
+            xml += "  <res name=\"" + name + "\" path=\"" + key + "\"/>\n";
         files.Write(rel, xml + "</data>\n");
         return "Assets/" + rel;
     }
-    AssetRefMgrString* MakeRefs() { return world.CreateObject("AssetRefMgrString")->AddComponent<AssetRefMgrString>(); }
+    AssetRefMgrString* MakeRefs() {
+        return world.CreateObject("AssetRefMgrString")->AddComponent<AssetRefMgrString>();
+    }
     /// A ResCache made from a detached object so its catalogue keys are set before it is created.
     ResCache* MakeCache(const std::string& resList, const std::string& queueList = {}) {
         auto o = std::make_unique<qe::Object>("ResCache");

@@ -31,7 +31,8 @@ std::set<std::string> PendingNames(const qe::AssetLoader& loader) {
     pugi::xml_document doc;
     std::optional<std::string> text = loader.ReadText(ResCatalogCheck::kPendingList);
     if (text && doc.load_buffer(text->data(), text->size()))
-        for (pugi::xml_node e : doc.document_element().children("res")) names.insert(e.attribute("name").value());
+        for (pugi::xml_node e : doc.document_element().children("res"))
+            names.insert(e.attribute("name").value());
     return names;
 }
 
@@ -53,7 +54,8 @@ protected:
 
 TEST_F(Startup, TheFirstSceneLoadsAndOpensThePuzzleScene) {
     GameBoot::Start(world, loader);
-    ASSERT_TRUE(run.Until([&] { return world.FindComponent<Loading>() != nullptr; }, 0.2f)) << "the loading screen";
+    ASSERT_TRUE(run.Until([&] { return world.FindComponent<Loading>() != nullptr; }, 0.2f))
+        << "the loading screen";
     ASSERT_NE(DontDestroy::Instance, nullptr);
     ASSERT_NE(DontDestroy::Instance->GetDataMgr(), nullptr);
     auto rootIndex = [&](const qe::Component* c) {
@@ -71,7 +73,8 @@ TEST_F(Startup, TheFirstSceneLoadsAndOpensThePuzzleScene) {
         [&] {
             if (auto* loading = world.FindComponent<Loading>()) {
                 shown = std::max(shown, loading->m_Slider->Value());
-                for (auto& c : loading->GetObject().Children()) puffs += c->IsAlive() && c->Name() == "Smoke(Clone)";
+                for (auto& c : loading->GetObject().Children())
+                    puffs += c->IsAlive() && c->Name() == "Smoke(Clone)";
             }
             return App::Instance() != nullptr && App::GetUIMgr() != nullptr;
         },
@@ -85,9 +88,11 @@ TEST_F(Startup, TheFirstSceneLoadsAndOpensThePuzzleScene) {
     EXPECT_EQ(ManualCache::Instance->CurLoadedCarIndex(), 0);
     EXPECT_EQ(ManualCache::Instance->CurSceneType(), "City");
 
-    for (auto* persistent : {static_cast<qe::Component*>(ResCache::Instance), static_cast<qe::Component*>(ManualCache::Instance),
-                             static_cast<qe::Component*>(AssetRefMgrString::Instance),
-                             static_cast<qe::Component*>(DontDestroy::Instance), static_cast<qe::Component*>(SoundMgr::Instance)})
+    for (auto* persistent :
+         {static_cast<qe::Component*>(ResCache::Instance), static_cast<qe::Component*>(ManualCache::Instance),
+          static_cast<qe::Component*>(AssetRefMgrString::Instance),
+          static_cast<qe::Component*>(DontDestroy::Instance),
+          static_cast<qe::Component*>(SoundMgr::Instance)})
         ASSERT_TRUE(persistent && persistent->IsAlive());
 
     ASSERT_NE(SpriteRes::Instance, nullptr);
@@ -105,8 +110,10 @@ TEST_F(Startup, TheFirstSceneLoadsAndOpensThePuzzleScene) {
     std::set<std::string> pending = PendingNames(loader);
     for (const qe::LogLine& line : log.Lines()) {
         if (line.level != qe::LogLevel::Error) continue;
-        std::string name = line.text.starts_with("unknow key:") ? line.text.substr(11, line.text.size() - 12) : "";
-        EXPECT_TRUE(pending.contains(name)) << "only resources still to be made may be missing: " << line.text;
+        std::string name =
+            line.text.starts_with("unknow key:") ? line.text.substr(11, line.text.size() - 12) : "";
+        EXPECT_TRUE(pending.contains(name))
+            << "only resources still to be made may be missing: " << line.text;
     }
 }
 

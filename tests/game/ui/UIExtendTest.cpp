@@ -11,7 +11,9 @@ namespace {
 struct Speaker : qe::AudioBackend {
     std::vector<std::string>* heard;
     explicit Speaker(std::vector<std::string>* h) : heard(h) {}
-    void Play(const std::shared_ptr<const qe::AudioClip>& clip, float, int) override { heard->push_back(clip->name); }
+    void Play(const std::shared_ptr<const qe::AudioClip>& clip, float, int) override {
+        heard->push_back(clip->name);
+    }
     void StopGroup(int) override {}
 };
 
