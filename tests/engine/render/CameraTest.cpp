@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <glm/gtx/norm.hpp>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
