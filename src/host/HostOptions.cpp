@@ -36,6 +36,8 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
             o.screenshot = args[++i];
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--showcase") {
+            o.showcase = true;
         } else if (a == "--size") {
             const std::string v = i + 1 < args.size() ? args[++i] : "";
             size_t x = v.find('x');
@@ -64,7 +66,7 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
 
 const char* HostOptions::Usage() {
     return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--frames N]\n"
-           "               [--screenshot FILE] [--headless] [--size WxH]\n"
+           "               [--screenshot FILE] [--headless] [--size WxH] [--showcase]\n"
            "  --log-debug    the host reports diagnostics logging on\n"
            "  --ui-debug     the host reports the debug controls on\n"
            "  --quick-video  rewarded videos finish at once\n"
@@ -72,5 +74,6 @@ const char* HostOptions::Usage() {
            "  --frames N     frames to run (headless default 600; a window runs until closed)\n"
            "  --screenshot FILE  draw offscreen and write frame N as a PNG\n"
            "  --headless     no window, no drawing\n"
-           "  --size WxH     screen size in pixels (default 720x1280)\n";
+           "  --size WxH     screen size in pixels (default 720x1280)\n"
+           "  --showcase     the renderer's showcase scene instead of the game\n";
 }

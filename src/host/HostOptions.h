@@ -19,6 +19,8 @@ struct HostOptions {
     std::string screenshot;
     /// No window even where a display is reachable.
     bool headless = false;
+    /// The front end's showcase scene instead of the game.
+    bool showcase = false;
     /// The game's screen in pixels.
     int width = 720;
     int height = 1280;

@@ -1,5 +1,5 @@
 #pragma once
-// A small scene that shows what the front end draws, opened until the game's own scenes exist:
+// A small scene that shows what the front end draws (quillon --showcase):
 // a ground, boxes throwing shadows, a puff of particles and a UI panel with Chinese text and a button.
 namespace qe {
 class World;

@@ -14,6 +14,7 @@
 #include "game/resources/GameBoot.h"
 #include "host/DesktopHost.h"
 #include "host/HostOptions.h"
+#include "host/Showcase.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -36,7 +37,10 @@ int main(int argc, char** argv) {
     DesktopHost host(world, options);
     host.ShowOverlay();
     qe::AssetLoader loader(world);
-    GameBoot::Start(world, loader);
+    if (options.showcase)
+        showcase::Build(world);
+    else
+        GameBoot::Start(world, loader);
 
     bool offscreen = !options.screenshot.empty();
     bool display = !offscreen && !options.headless && qe::GlContext::DisplayAvailable();

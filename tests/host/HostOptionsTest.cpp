@@ -10,7 +10,7 @@ namespace {
 TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(HostOptions::Parse({"--screenshot", "a.png", "--frames", "3", "--size", "480x800", "--headless"}, &o,
+    ASSERT_TRUE(HostOptions::Parse({"--screenshot", "a.png", "--frames", "3", "--size", "480x800", "--headless", "--showcase"}, &o,
                                    &error))
         << error;
     EXPECT_EQ(o.screenshot, "a.png");
@@ -19,6 +19,7 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
     EXPECT_EQ(o.width, 480);
     EXPECT_EQ(o.height, 800);
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.showcase);
 
     HostOptions plain;
     ASSERT_TRUE(HostOptions::Parse({}, &plain, &error));

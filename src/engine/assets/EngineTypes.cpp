@@ -4,6 +4,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
 
 namespace qe {
@@ -32,6 +33,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
         .Field("isKinematic", &Rigidbody::isKinematic);
 
     RegisterUITypes(types);
+    RegisterRenderTypes(types);
 }
 
 }  // namespace qe

@@ -32,9 +32,19 @@ std::shared_ptr<const MeshData> PrimitiveMesh(PrimitiveType type);
 class MeshFilter : public Component {
 public:
     MeshFilter() = default;
-    explicit MeshFilter(PrimitiveType type) : mesh(PrimitiveMesh(type)) {}
+    explicit MeshFilter(PrimitiveType type) { SetPrimitive(type); }
 
     std::shared_ptr<const MeshData> mesh;
+
+    /// The primitive shown (Box when the mesh is no primitive).
+    PrimitiveType Primitive() const { return primitive_; }
+    void SetPrimitive(PrimitiveType type) {
+        primitive_ = type;
+        mesh = PrimitiveMesh(type);
+    }
+
+private:
+    PrimitiveType primitive_ = PrimitiveType::Box;
 };
 
 }  // namespace qe

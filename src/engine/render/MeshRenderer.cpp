@@ -1,8 +1,20 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/RenderAssets.h"
 
 namespace qe {
+
+void MeshRenderer::OnCreate() {
+    if (!material && !materialKey.empty()) material = LoadMaterialByKey(materialKey);
+}
+
+void MeshRenderer::SetColor(const Color& c) {
+    auto own = material ? std::make_shared<Material>(*material) : std::make_shared<Material>();
+    own->color = c;
+    own->transparent = own->transparent || c.a < 1;
+    material = std::move(own);
+}
 
 const MeshData* MeshRenderer::Mesh() const {
     auto* f = GetComponent<MeshFilter>();

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the object's MeshFilter mesh with a material.
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "engine/core/Component.h"
@@ -16,8 +17,15 @@ public:
 
     /// Shared between the renderers that use it (copies of a template keep sharing it).
     std::shared_ptr<Material> material;
+    /// Material file to take `material` from when the renderer is created without one.
+    std::string materialKey;
     bool castShadows = true;
     bool receiveShadows = true;
+
+    void OnCreate() override;
+    /// Plain colour of the material (white without one); setting it gives this renderer a material of its own.
+    Color GetColor() const { return material ? material->color : Color{}; }
+    void SetColor(const Color& c);
 
     /// The mesh of the MeshFilter on this object, or nullptr.
     const MeshData* Mesh() const;

@@ -5,32 +5,37 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderAssets.h"
 
 namespace qe {
 
 float Curve::Evaluate(float t) const {
     if (keys.empty()) return 1;
-    if (t <= keys.front().first) return keys.front().second;
+    if (t <= keys.front().time) return keys.front().value;
     for (size_t i = 1; i < keys.size(); ++i)
-        if (t <= keys[i].first) {
+        if (t <= keys[i].time) {
             auto [t0, v0] = keys[i - 1];
             auto [t1, v1] = keys[i];
             return t1 > t0 ? Lerp(v0, v1, (t - t0) / (t1 - t0)) : v1;
         }
-    return keys.back().second;
+    return keys.back().value;
 }
 
 Color Gradient::Evaluate(float t) const {
     if (keys.empty()) return {};
-    if (t <= keys.front().first) return keys.front().second;
+    if (t <= keys.front().time) return keys.front().color;
     for (size_t i = 1; i < keys.size(); ++i)
-        if (t <= keys[i].first) {
+        if (t <= keys[i].time) {
             auto [t0, a] = keys[i - 1];
             auto [t1, b] = keys[i];
             float u = t1 > t0 ? (t - t0) / (t1 - t0) : 1;
             return {Lerp(a.r, b.r, u), Lerp(a.g, b.g, u), Lerp(a.b, b.b, u), Lerp(a.a, b.a, u)};
         }
-    return keys.back().second;
+    return keys.back().color;
+}
+
+void ParticleSystem::OnCreate() {
+    if (!texture && !textureKey.empty()) texture = LoadTextureByKey(textureKey);
 }
 
 void ParticleSystem::OnEnable() {

@@ -3,6 +3,7 @@
 // camera-facing quads. Particles leave from the object's origin inside a cone about its +z.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,15 +13,25 @@
 
 namespace qe {
 
+struct CurveKey {
+    float time = 0;
+    float value = 1;
+};
+
+struct GradientKey {
+    float time = 0;
+    Color color;
+};
+
 /// Piecewise-linear value over 0..1 of a particle's life; no keys reads as 1.
 struct Curve {
-    std::vector<std::pair<float, float>> keys;  ///< (time, value), times rising
+    std::vector<CurveKey> keys;  ///< times rising
     float Evaluate(float t) const;
 };
 
 /// Piecewise-linear colour over 0..1 of a particle's life; no keys reads as white.
 struct Gradient {
-    std::vector<std::pair<float, Color>> keys;
+    std::vector<GradientKey> keys;  ///< times rising
     Color Evaluate(float t) const;
 };
 
@@ -60,6 +71,7 @@ public:
     SimulationSpace space = SimulationSpace::Local;
     int maxParticles = 1000;
     std::shared_ptr<Texture> texture;  ///< none: round soft dots
+    std::string textureKey;            ///< image key the texture is loaded from when the emitter is created
     bool additive = false;
     uint32_t seed = 1;
 
@@ -79,6 +91,7 @@ public:
     float SizeOf(const Particle& p) const { return p.size * sizeOverLife.Evaluate(p.age / p.lifetime); }
     Color ColorOf(const Particle& p) const;
 
+    void OnCreate() override;
     void OnEnable() override;
     void Update() override;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
+#include "engine/render/RenderAssets.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlShaders.h"
@@ -17,16 +17,6 @@ namespace qe {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-std::string PathOf(const std::string& key) {
-    constexpr std::string_view kPrefix = "Assets/";
-    std::string path = key.starts_with(kPrefix) ? std::string(QUILLON_ASSETS_DIR) + "/" + key.substr(kPrefix.size())
-                                                : key;
-    if (std::ifstream(path).good()) return path;
-    for (const char* ext : {".png", ".jpg"})
-        if (std::ifstream(path + ext).good()) return path + ext;
-    return path;
-}
 
 // Where a ray from `c` at `angle` (radians, 0 = +x, counter-clockwise) leaves the rectangle [lo, hi].
 Vec2 RectExit(Vec2 c, float angle, Vec2 lo, Vec2 hi) {
@@ -66,13 +56,11 @@ bool GlUi::Init(bool gles, std::string* error) {
     return true;
 }
 
-std::shared_ptr<Texture> GlUi::Load(const std::string& key) {
-    if (key.empty()) return nullptr;
-    auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second;
-    auto t = Texture::Load(PathOf(key));  // a missing image is logged once and then drawn as its colour
-    textures_.emplace(key, t);
-    return t;
+const SpriteImage& GlUi::Sprite(const std::string& key) {
+    auto it = sprites_.find(key);
+    if (it != sprites_.end()) return it->second;
+    // A missing sprite is logged once and then drawn as its plain colour.
+    return sprites_.emplace(key, key.empty() ? SpriteImage{} : LoadSpriteByKey(key)).first->second;
 }
 
 GlUi::Vertex GlUi::Make(const DrawItem& item, Vec2 local, Vec2 uv, Mode mode, float radius) const {
@@ -122,14 +110,24 @@ void GlUi::Flush() {
 }
 
 void GlUi::DrawImage(const Image& image, const DrawItem& item) {
-    auto tex = Load(image.sprite);
+    const SpriteImage& sprite = Sprite(image.sprite);
+    const std::shared_ptr<Texture>& tex = sprite.texture;
     GLuint id = renderer_.TextureFor(tex);
     Mode mode = image.material == "grey" ? kGrey : kColor;
     Vec2 lo = item.rect.Min(), hi = item.rect.Max();
-    if (image.preserveAspect && tex && tex->height > 0 && item.rect.height > 0) {
-        float want = float(tex->width) / float(tex->height), have = item.rect.width / item.rect.height;
+    Vec2 uvLo(sprite.uv.x, sprite.uv.y), uvSize(sprite.uv.z, sprite.uv.w);
+    if (image.type == ImageType::Sliced && tex) {
+        DrawSliced(item, sprite, id, mode);
+        return;
+    }
+    if (image.preserveAspect && tex && tex->height > 0 && item.rect.height > 0 && uvSize.y > 0) {
+        float want = float(tex->width) * uvSize.x / (float(tex->height) * uvSize.y);
+        float have = item.rect.width / item.rect.height;
         Vec2 c = item.rect.Center(), half = item.rect.Size() * 0.5f;
-        if (have > want) half.x = half.y * want; else half.y = half.x / want;
+        if (have > want)
+            half.x = half.y * want;
+        else
+            half.y = half.x / want;
         lo = c - half;
         hi = c + half;
     }
@@ -148,6 +146,8 @@ void GlUi::DrawImage(const Image& image, const DrawItem& item) {
                 ua[axis] = 1 - fill;
             }
         }
+        ua = uvLo + ua * uvSize;
+        ub = uvLo + ub * uvSize;
         Quad(item, {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}}, {{ua.x, ua.y}, {ub.x, ua.y}, {ub.x, ub.y}, {ua.x, ub.y}},
              id, mode, image.cornerRadius);
         return;
@@ -178,7 +178,7 @@ void GlUi::DrawImage(const Image& image, const DrawItem& item) {
     float dirSign = image.fillClockwise ? -1.0f : 1.0f;
     if (!image.fillClockwise && sweep < 2 * kPi) start -= sweep;
     const int steps = std::max(4, int(48 * fill * sweep / (2 * kPi)));
-    auto uvOf = [&](Vec2 p) { return (p - lo) / size; };
+    auto uvOf = [&](Vec2 p) { return uvLo + (p - lo) / size * uvSize; };
     Vec2 prev = RectExit(pivot, start, lo, hi);
     for (int i = 1; i <= steps; ++i) {
         float a = start + dirSign * sweep * fill * float(i) / float(steps);
@@ -188,8 +188,32 @@ void GlUi::DrawImage(const Image& image, const DrawItem& item) {
     }
 }
 
+// Nine pieces: corners keep the border's size, edges stretch one way, the middle both.
+void GlUi::DrawSliced(const DrawItem& item, const SpriteImage& sprite, GLuint id, Mode mode) {
+    Vec2 lo = item.rect.Min(), hi = item.rect.Max();
+    Vec4 b = sprite.border;
+    // Borders wider than the rectangle shrink in proportion.
+    float sx = b.x + b.z > 0 ? std::min(1.0f, item.rect.width / (b.x + b.z)) : 1;
+    float sy = b.y + b.w > 0 ? std::min(1.0f, item.rect.height / (b.y + b.w)) : 1;
+    const float xs[4] = {lo.x, lo.x + b.x * sx, hi.x - b.z * sx, hi.x};
+    const float ys[4] = {lo.y, lo.y + b.y * sy, hi.y - b.w * sy, hi.y};
+    Vec2 texSize(float(sprite.texture->width), float(sprite.texture->height));
+    Vec2 uvLo(sprite.uv.x, sprite.uv.y), uvHi = uvLo + Vec2(sprite.uv.z, sprite.uv.w);
+    Vec4 bp = sprite.borderPixels;
+    const float us[4] = {uvLo.x, uvLo.x + bp.x / texSize.x, uvHi.x - bp.z / texSize.x, uvHi.x};
+    const float vs[4] = {uvLo.y, uvLo.y + bp.y / texSize.y, uvHi.y - bp.w / texSize.y, uvHi.y};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            Quad(item, {{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}},
+                 {{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}}, id, mode);
+        }
+}
+
 void GlUi::DrawRawImage(const RawImage& image, const DrawItem& item) {
-    GLuint id = renderer_.TextureFor(Load(image.texture));
+    auto [it, added] = rawTextures_.try_emplace(image.texture);
+    if (added && !image.texture.empty()) it->second = LoadTextureByKey(image.texture);
+    GLuint id = renderer_.TextureFor(it->second);
     Vec2 lo = item.rect.Min(), hi = item.rect.Max();
     Vec4 r = image.uvRect;
     Quad(item, {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}},

@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Math.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/gl/GlFontAtlas.h"
 #include "engine/render/gl/GlProgram.h"
 
@@ -50,7 +51,8 @@ private:
     void Use(GLuint texture, const DrawItem& item);
     Vertex Make(const DrawItem& item, Vec2 local, Vec2 uv, Mode mode, float radius) const;
     void Flush();
-    std::shared_ptr<Texture> Load(const std::string& key);
+    void DrawSliced(const DrawItem& item, const SpriteImage& sprite, GLuint texture, Mode mode);
+    const SpriteImage& Sprite(const std::string& key);
 
     GlRenderer& renderer_;
     GlProgram program_;
@@ -60,7 +62,8 @@ private:
     GLuint batchTexture_ = 0;
     bool batchClipped_ = false;
     Vec4 batchClip_{0, 0, 0, 0};
-    std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+    std::unordered_map<std::string, SpriteImage> sprites_;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> rawTextures_;
     int drawCalls_ = 0;
 };
 
