@@ -1,6 +1,7 @@
 #include "game/level/LevelBoard.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -166,4 +167,51 @@ void LevelBoard::Restore(const std::string& key) {
     }
     for (size_t i = 0; i < cars_.size(); ++i)
         if (!cars_[i].out) Paint(int(i), int(i));
+}
+
+bool LevelBoard::LaneOpens(int car, SwipeDir dir) const {
+    const BoardCar& c = cars_[size_t(car)];
+    int limit = c.vertical ? height_ : width_, lane = c.vertical ? c.x : c.z;
+    bool ahead = dir == SwipeDir::Up || dir == SwipeDir::Right;
+    int low = c.vertical ? c.z : c.x;
+    int from = ahead ? low + c.length : low - 1, to = ahead ? limit : -1, step = ahead ? 1 : -1;
+    for (int p = from; p != to; p += step)
+        for (int k = 0; k < kCarWidth; ++k)
+            if (IsBlocked(c.vertical ? lane + k : p, c.vertical ? p : lane + k)) return false;
+    return true;
+}
+
+bool LevelBoard::IsLocked() const {
+    // Ways out per car: bit 0 forward (up or right), bit 1 backward.
+    std::vector<uint8_t> ways(cars_.size(), 0);
+    for (size_t i = 0; i < cars_.size(); ++i) {
+        if (cars_[i].out) continue;
+        const BoardCar& c = cars_[i];
+        ways[i] = uint8_t((LaneOpens(int(i), c.vertical ? SwipeDir::Up : SwipeDir::Right) ? 1 : 0) |
+                          (LaneOpens(int(i), c.vertical ? SwipeDir::Down : SwipeDir::Left) ? 2 : 0));
+        if (ways[i] == 0) return true;
+    }
+    // Cars of one axis whose lanes share a row (or column) can never pass each other.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i < cars_.size(); ++i) {
+            if (cars_[i].out) continue;
+            const BoardCar& a = cars_[i];
+            for (size_t j = 0; j < cars_.size(); ++j) {
+                const BoardCar& b = cars_[j];
+                if (j == i || b.out || b.vertical != a.vertical) continue;
+                int laneA = a.vertical ? a.x : a.z, laneB = b.vertical ? b.x : b.z;
+                if (std::abs(laneA - laneB) >= kCarWidth) continue;
+                int posA = a.vertical ? a.z : a.x, posB = b.vertical ? b.z : b.x;
+                uint8_t through = posB > posA ? 1 : 2;  // the way of a that runs through b
+                uint8_t back = through == 1 ? 2 : 1;    // b's way that runs through a
+                if ((ways[i] & through) && ways[j] == back) {
+                    ways[i] = uint8_t(ways[i] & ~through);
+                    if (ways[i] == 0) return true;
+                    changed = true;
+                }
+            }
+        }
+    }
+    return false;
 }

@@ -58,6 +58,12 @@ public:
     /// Swipes a car: it moves to where Probe says, or leaves the lot.
     SwipeResult Swipe(int car, SwipeDir dir);
 
+    /// False when walls or obstacles close the car's lane on this side for good.
+    bool LaneOpens(int car, SwipeDir dir) const;
+    /// True when some car can never leave, whatever is swiped: its lane is closed for good on both sides, or
+    /// on its one open side stands a car of the same axis whose only way out runs back through it.
+    bool IsLocked() const;
+
     /// The cars' places as one key (solver states).
     std::string Key() const;
     /// Puts every car back where `key` says (a key of this board).

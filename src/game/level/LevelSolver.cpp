@@ -12,8 +12,11 @@ using Clock = std::chrono::steady_clock;
 SwipeDir Forward(const BoardCar& c) { return c.vertical ? SwipeDir::Up : SwipeDir::Right; }
 SwipeDir Backward(const BoardCar& c) { return c.vertical ? SwipeDir::Down : SwipeDir::Left; }
 
+constexpr int kDead = std::numeric_limits<int>::max() / 2;
+
 // Cars left, plus one when swipes that take cars out can no longer empty the lot on their own.
 int Estimate(const LevelBoard& board) {
+    if (board.IsLocked()) return kDead;
     LevelBoard copy = board;
     LevelSolver::TakeOutFreeCars(copy, nullptr);
     return board.CarsLeft() + (copy.Won() ? 0 : 1);
@@ -73,8 +76,10 @@ SearchOutcome ExactSearch(const LevelBoard& start, size_t maxStates) {
                 auto it = bestG.find(key);
                 if (it != bestG.end() && it->second <= g) continue;
                 bestG[key] = g;
+                int h = Estimate(next);
+                if (h >= kDead) continue;
                 nodes.push_back({std::move(key), id, {car, dir}, g});
-                open.push({g + Estimate(next), -g, int(nodes.size()) - 1});
+                open.push({g + h, -g, int(nodes.size()) - 1});
             }
         }
     }
@@ -139,6 +144,11 @@ void LevelSolver::TakeOutFreeCars(LevelBoard& board, std::vector<SwipeMove>* mov
 SolveResult LevelSolver::Solve(const LevelBoard& board, const SolveOptions& options) {
     auto t0 = Clock::now();
     SolveResult r;
+    if (board.IsLocked()) {
+        r.lowerBound = std::numeric_limits<int>::max();
+        r.method = "locked";
+        return r;
+    }
     r.lowerBound = Estimate(board);
     LevelBoard greedy = board;
     TakeOutFreeCars(greedy, &r.moves);

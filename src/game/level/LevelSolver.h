@@ -26,7 +26,8 @@ struct SolveResult {
     std::vector<SwipeMove> moves;
     size_t states = 0;  ///< states the exact search expanded
     double seconds = 0;
-    std::string method;  ///< "exits" (every swipe takes a car out), "search" (exact), "bound"
+    /// "exits" (every swipe takes a car out), "search" (exact), "bound", "locked" (some car can never leave)
+    std::string method;
 };
 
 class LevelSolver {

@@ -123,7 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
                        b.AddCar(Car(false, 3, 2, 3));
                        return b;
                    },
-                   false, 0, "search"}),
+                   false, 0, "locked"},
+        KnownBoard{"ParallelCarsBlockEachOther",
+                   [] {
+                       // Lanes one row apart: each car's only open side runs through the other.
+                       LevelBoard b = Lot(14, 8, {{13, 3}, {13, 4}, {0, 2}, {0, 3}});
+                       b.AddCar(Car(false, 4, 2, 3));  // rows 3-4: only the right side is open
+                       b.AddCar(Car(false, 3, 9, 2));  // rows 2-3: only the left side is open
+                       return b;
+                   },
+                   false, 0, "locked"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelSolverTest, TooBigForTheSearchStillGivesAWinAndItsBounds) {
