@@ -76,7 +76,10 @@ Object* Stage(qe::World& world, Vec3 lookAt, float distance) {
     sun->transform().SetEuler({50, -60, 0});
     sun->AddComponent<qe::Light>()->shadows = qe::ShadowMode::Soft;
 
-    Primitive(*root, "Ground", PrimitiveType::Plane, {0, 0, 0}, {100, 1, 100}, {0.62f, 0.66f, 0.6f, 1});
+    // The ground only receives: drawing it into the shadow map would cost a full map of depth for nothing.
+    Primitive(*root, "Ground", PrimitiveType::Plane, {0, 0, 0}, {100, 1, 100}, {0.62f, 0.66f, 0.6f, 1})
+        ->GetComponent<qe::MeshRenderer>()
+        ->castShadows = false;
     return root;
 }
 
