@@ -102,7 +102,9 @@ def burst():
                 "duration": 1.2, "loop": False, "playOnAwake": False, "startLifetime": 1.6, "startSpeed": 9,
                 "speedRandomness": 0.5, "startSize": 0.28, "startColor": "#ff5d8f", "coneAngle": 40,
                 "radius": 0.4, "gravity": [0, -9, 0], "rateOverTime": 0, "bursts": [{"time": 0, "count": 70}],
-                "space": "World", "maxParticles": 200, "seed": 7}}]}],
+                "space": "World", "maxParticles": 200, "seed": 7,
+                "colorOverLife": {"keys": [{"time": 0, "color": "#ffffff"}, {"time": 0.3, "color": "#ffd23f"},
+                                           {"time": 0.6, "color": "#4dabf7"}, {"time": 1, "color": "#69db7c00"}]}}}]}],
     }
 
 
@@ -114,7 +116,8 @@ def trail(i, color):
                 "duration": 1, "loop": True, "playOnAwake": True, "startLifetime": 0.45, "startSpeed": 0.6,
                 "speedRandomness": 0.6, "startSize": 0.22 + 0.02 * (i % 3), "startColor": color, "coneAngle": 60,
                 "radius": 0.25, "rateOverTime": 36, "space": "World", "maxParticles": 60, "additive": i % 2 == 0,
-                "seed": i}}]}],
+                "seed": i, "sizeOverLife": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0.2}]},
+                "colorOverLife": {"keys": [{"time": 0, "color": "#ffffff"}, {"time": 1, "color": "#ffffff00"}]}}}]}],
     }
 
 

@@ -1,5 +1,8 @@
 #pragma once
 // A speech bubble over a car: it follows the car on screen, pulses a few times and goes.
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -12,6 +15,9 @@ public:
     static constexpr float kSmallest = 0.7f;
     static constexpr float kLargest = 1.0f;
     static constexpr int kPulses = 2;
+    static constexpr int kWaitCarBubbles = 4;
+    static constexpr int kCrashBubbles = 4;
+    static constexpr int kWinBubbles = 5;
 
     qe::Ref<qe::Object> target;
     bool start = false;
@@ -19,6 +25,11 @@ public:
     bool toBig = false;
     int bigTimes = 0;
     bool isFirst = false;
+
+    /// The resource name of a bubble: "Express" + kind ("WaitCar", "Crash", "Win") + variant.
+    static std::string ResName(const std::string& expressName) { return "Express" + expressName; }
+    /// Every bubble the cars pick from at random.
+    static std::vector<std::string> AllResNames();
 
     /// Starts following `target` (a car body).
     void StartMove(qe::Object* target);
