@@ -497,7 +497,9 @@ def scene(camera_table):
                "m_Persons": person_skins, "m_Tasks": tasks, "m_UICamera": "App/2D/UICamera"}}],
            "children": [{"name": "3D", "children": [{"name": "Place"}, main_camera, light]},
                         {"name": "2D", "layer": "UI", "children": [ui_camera, canvas]}]}
-    write(SCENE, {"kind": "scene", "objects": [app]})
+    sprites = {"name": "SpriteRes", "components": [
+        {"type": "SpriteRes", "fields": {"mat_UIGray": "Assets/Quillon/Materials/UIGray.json"}}]}
+    write(SCENE, {"kind": "scene", "objects": [sprites, app]})
 
 
 def existing_camera_table():

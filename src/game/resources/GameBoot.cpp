@@ -1,6 +1,9 @@
 #include "game/resources/GameBoot.h"
 
 #include "engine/assets/SceneFiles.h"
+#include "engine/render/Camera.h"
+#include "game/level/CameraAdapter.h"
+#include "game/level/LevelMgr.h"
 #include "game/resources/RegisterGameTypes.h"
 #include "game/resources/ResMgr.h"
 #include "game/shell/App.h"
@@ -13,6 +16,12 @@ void GameBoot::Install(qe::World& world, qe::AssetLoader& loader) {
     MyObjectExt::SetTextLoader([&loader](const std::string& path) { return loader.ReadText(path); });
     App::sStartSteps.createResMgr = [](App&) { App::sResMgr = std::make_shared<ResMgr>(); };
     App::sStartSteps.createUIMgr = [](App& app) { App::sUIMgr = std::make_shared<UIMgr>(&app.GetObject()); };
+    App::sStartSteps.ensureCameraAdapter = [](App& app) {
+        if (qe::Camera* main = qe::Camera::Main(app.GetWorld()))
+            if (!main->GetComponent<CameraAdapter>()) main->GetObject().AddComponent<CameraAdapter>();
+    };
+    App::sStartSteps.createLevelMgr = [](App& app) { App::sLevelMgr = std::make_shared<LevelMgr>(app); };
+    App::sStartSteps.loadLevel = [](App&) { App::sLevelMgr->LoadLevel(); };
     qe::InstallSceneBuilder(world, loader);
 }
 
@@ -25,6 +34,10 @@ void GameBoot::Uninstall() {
     MyObjectExt::SetTextLoader(nullptr);
     App::sStartSteps.createResMgr = {};
     App::sStartSteps.createUIMgr = {};
+    App::sStartSteps.ensureCameraAdapter = {};
+    App::sStartSteps.createLevelMgr = {};
+    App::sStartSteps.loadLevel = {};
+    App::sLevelMgr.reset();
     App::sResMgr.reset();
     App::sUIMgr.reset();
 }

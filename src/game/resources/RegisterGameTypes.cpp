@@ -1,5 +1,6 @@
 #include "game/resources/RegisterGameTypes.h"
 
+#include "game/level/LevelTypes.h"
 #include "game/platform/SoundMgr.h"
 #include "game/resources/AssetRefMgrString.h"
 #include "game/resources/ManualCache.h"
@@ -59,4 +60,7 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("iconTra", &ArrowPop::iconTra)
         .Field("dis", &ArrowPop::dis)
         .Field("time", &ArrowPop::time);
+
+    // Last, so the puzzle scene's own types replace the bare ones above.
+    LevelTypes::Register(types);
 }

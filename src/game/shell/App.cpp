@@ -22,6 +22,8 @@ void App::OnCreate() {
     maxSkinLevel = INT_MIN;
     canToMove = true;
     LevelDataDic.clear();
+    // A scene file fills only the two lists of the camera table.
+    if (m_CameraParams._myDictionary.empty()) m_CameraParams.OnAfterDeserialize();
 }
 
 void App::OnStart() {
@@ -38,6 +40,7 @@ void App::OnDestroy() {
     instance = nullptr;
     obj = nullptr;
     place = nullptr;
+    sLevelMgr.reset();
     sUIMgr.reset();
     sResMgr.reset();
 }

@@ -15,6 +15,7 @@
 #include "game/meta/SkinInfo.h"
 #include "game/meta/TaskSO.h"
 
+class LevelMgr;
 class ResMgr;
 class UIMgr;
 
@@ -58,6 +59,8 @@ public:
     static inline std::shared_ptr<::UIMgr> sUIMgr;
     static ::ResMgr* GetResMgr() { return sResMgr.get(); }
     static ::UIMgr* GetUIMgr() { return sUIMgr.get(); }
+    static inline std::shared_ptr<::LevelMgr> sLevelMgr;
+    static ::LevelMgr* GetLevelMgr() { return sLevelMgr.get(); }
     qe::Camera* UICamera() const { return m_UICamera.Get(); }
     /// The player data of the persistent object.
     static ::DataMgr* DataMgr();

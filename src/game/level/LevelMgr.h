@@ -1,0 +1,129 @@
+#pragma once
+// The level manager of the puzzle scene: builds the player's current level under "3D"/"Place" (ground and
+// terrain, the road loop, walls, bay marks, gates, cars in the selected skin, obstacles, pedestrians, the
+// road's trigger boxes, snow on ice levels) and flies the camera in; re-skins a running level.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Material.h"
+#include "engine/tween/Tween.h"
+#include "game/level/LevelDataSO.h"
+
+class App;
+class Car;
+class ControlPole;
+class DataMgr;
+namespace qe {
+class World;
+class Component;
+}  // namespace qe
+
+class LevelMgr {
+public:
+    static constexpr float kFovy = 45;
+    static constexpr float kFlightSeconds = 1;
+    /// Aspect 9:16 keeps the camera this much closer to the lot than on 9:20.
+    static constexpr float kNearOn916 = 10;
+    static constexpr float kGroundScale = 100;
+    static constexpr float kRoadExtra = 0.3f;
+    static constexpr float kSecondBendShift = 0.65f;
+    static constexpr float kGateShift = 1.5f;
+    static constexpr float kGateForward = 3;
+    static constexpr float kOutMargin = 10;
+    static constexpr float kOutMarginZ = 20;
+    static constexpr float kObstacleScale = 1.1f;
+    static constexpr float kObstacleWait = 0.02f;
+    static constexpr float kSnowHeight = 6.41f;
+    static constexpr int kCarMaterials = 7;
+    static constexpr const char* kNoCameraAdapter = "===> 未找到 cameraAdapter";
+
+    /// The camera's fixed look: Euler (55.978, -8.323, 0.395), down at about 56 degrees toward +z.
+    static qe::Quat kFixedRotation();
+
+    /// What other parts of the scene do at fixed moments of a build; each runs only when set.
+    struct Hooks {
+        std::function<void()> hideDown;       ///< the HUD slides its lower part away
+        std::function<void()> planForLevel1;  ///< level 1's camera flight has ended: the tutorial starts
+    };
+    static inline Hooks sHooks;
+
+    /// A manager for the scene `owner` lives in; its timed work runs on `owner` (the application object).
+    explicit LevelMgr(qe::Component& owner);
+    LevelMgr(const LevelMgr&) = delete;
+    LevelMgr& operator=(const LevelMgr&) = delete;
+
+    /// Builds the player's current level.
+    void LoadLevel();
+    /// Play-area bounds: x smallest scene x, y largest x, z smallest z, w largest z.
+    qe::Vec4 GetOutValue() const { return outValue; }
+    /// New car models and paints for the selected car skin on every car still standing.
+    void SetAllCar();
+    /// The selected pedestrian skin on every pedestrian.
+    void SetAllPerson();
+    /// The selected trail on every car that shows one.
+    void SetAllCarParticle();
+
+    /// The level record with the saved board's cars in place of the file's; `newCarNums` is their number,
+    /// or -1 when the saved board held none (the file's cars then stay, and the player gets 200 coins).
+    LevelDataSO GetNewLevelData(const LevelDataSO& data, int& newCarNums);
+
+    // Construction state.
+    qe::Ref<qe::Object> nowLevelObj;
+    qe::Vec4 outValue{0, 0, 0, 0};
+    qe::Ref<ControlPole> controlPole;
+    qe::Ref<qe::Object> allCarPar;
+    qe::Ref<qe::Object> personParIns;
+    /// Road centre lines: [0] z of the top road, [1] z of the bottom road, [2] x of the right, [3] x of the left.
+    std::array<float, 4> goodPos{0, 0, 0, 0};
+    bool firstEnterGame = true;
+    std::array<std::shared_ptr<const qe::TemplateAsset>, 3> obstacleResArray;
+    int computeAllSuccessOb = 0;
+    /// Cars still in the lot, in id order.
+    std::vector<qe::Ref<Car>> canRemoveList;
+
+    // Books of the running level that each build resets.
+    std::map<int, qe::Ref<Car>> topMovingCars, rightMovingCars, downMovingCars, leftMovingCars;
+    int nowCarNums = 0;
+
+    static constexpr int kCoinsForEmptyBoard = 200;
+
+private:
+    using Data = std::shared_ptr<const LevelDataSO>;
+
+    qe::World& World() const;
+    ::DataMgr* Player() const;
+    qe::Object* Spawn(const qe::TemplateAsset& tpl, qe::Object* parent, const qe::Vec3& pos,
+                      const qe::Vec3& scale = {1, 1, 1});
+
+    void BuildTurnBoxes(qe::Object* root, const LevelDataSO& data);
+    void TerrainStep(qe::Ref<qe::Object> root, const Data& data, const std::string& type);
+    void ProduceTerrain(qe::Object* terrainPar, const LevelDataSO& data, const std::string& type);
+    void ProduceRoad(const std::vector<qe::Vec3>& allRoad, const qe::Vec3& refer, int x, int y, bool type,
+                     const qe::TemplateAsset& res, qe::Object* par, float offsetx);
+    void GateStep(qe::Ref<qe::Object> root, const Data& data, const qe::TemplateAsset& res);
+    void CarStep(const Data& data);
+    void ProduceCar(const std::vector<qe::Vec3>& carList, qe::Object* par, const qe::TemplateAsset& res,
+                    const std::string& name, const qe::TemplateAsset& realCarRes);
+    qe::Routine ProduceObstacle(qe::Ref<qe::Object> obstaclePar, Data data);
+    void PersonStep(const Data& data, const qe::TemplateAsset& personPack, const qe::TemplateAsset& model);
+    void SetAllCarId(qe::Object* root);
+    void AdjustCamera(qe::Object* tLevel, qe::Object* tCenter, qe::Object* tRightTop);
+    /// The seven paints of the selected car skin.
+    void LoadCarMaterials();
+    void PaintModel(qe::Object* model);
+
+    qe::Component& owner_;
+    std::mt19937 random_{20261222u};
+    std::vector<std::shared_ptr<qe::Material>> carMats_;
+    qe::Tween cameraFlight_;
+    qe::RoutineHandle obstacleRoutine_;
+};
