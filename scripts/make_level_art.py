@@ -65,15 +65,18 @@ def group(name, children, pos=(0, 0, 0), rot=None, scale=None):
     return node
 
 
-def template(rel, root):
-    root = dict(root)
+def template(rel, root, compact=False):
     doc = {"kind": "template"}
     doc.update(root)
-    write(rel, doc)
+    write(rel, doc, compact)
 
 
-def write(rel, doc):
-    text = json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
+def write(rel, doc, compact=False):
+    # The scenery pieces are large and only ever written by this script: they go without spacing.
+    if compact:
+        text = json.dumps(doc, ensure_ascii=False, separators=(",", ":")) + "\n"
+    else:
+        text = json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
     written.append((rel, text))
 
 
@@ -382,7 +385,7 @@ def scenery(kind, area, seed):
                   "Ice": [(0.75, 0.45, 0.35), (0.55, 0.40, 0.30), (0.85, 0.80, 0.70), (0.60, 0.55, 0.65)]}[kind]
     roof = {"City": (0.55, 0.25, 0.20), "Beach": (0.30, 0.55, 0.70), "Ice": (0.97, 0.98, 1.0)}[kind]
     n = 0
-    step = 4.0
+    step = 4.5
     z = z0 + 2
     while z < z1 - 1.5:
         x = x0 + 2
@@ -436,9 +439,9 @@ def terrain(kind):
     lot = [mesh("Surface", "Box", pal["lot"], (0, 0, 0), (1, 1, 1), shadows=False)]
     template("%s/Pack%sParkGround.json" % (base, pre), {"name": "Pack%sParkGround" % pre, "children": lot})
     # Side pieces: below the bottom road, left of the left road, above the top road.
-    template("%s/%sDown.json" % (base, pre), {"name": pre + "Down", "children": scenery(kind, (-12, -22, 40, -2), 1)})
-    template("%s/%sLeft.json" % (base, pre), {"name": pre + "Left", "children": scenery(kind, (-8, -40, 6.5, 60), 2)})
-    template("%s/%sTop.json" % (base, pre), {"name": pre + "Top", "children": scenery(kind, (0, 2, 32, 40), 3)})
+    template("%s/%sDown.json" % (base, pre), {"name": pre + "Down", "children": scenery(kind, (-12, -22, 40, -2), 1)}, True)
+    template("%s/%sLeft.json" % (base, pre), {"name": pre + "Left", "children": scenery(kind, (-8, -40, 6.5, 60), 2)}, True)
+    template("%s/%sTop.json" % (base, pre), {"name": pre + "Top", "children": scenery(kind, (0, 2, 32, 40), 3)}, True)
     for corner in ("LeftDown", "RightDown", "RightTop"):
         template("%s/%sPackRoadBend%s.json" % (base, pre, corner),
                  {"name": "%sPackRoadBend%s" % (pre, corner), "children": road_bend(kind, corner)})
@@ -486,7 +489,7 @@ def scene(camera_table):
                                                          "shadowStrength": 0.55, "shadowDistance": 120,
                                                          "ambient": "#8a94a6"}}]}
     ui_camera = {"name": "UICamera", "components": [{"type": "Camera", "fields": {
-        "orthographic": True, "depth": 1, "clearColor": False, "cullingMask": ["UI"]}}]}
+        "orthographic": True, "depth": 1, "clearsColor": False, "cullingMask": ["UI"]}}]}
     stretched = {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}
     canvas = {"name": "UICanvas", "layer": "UI", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
               "children": [{"name": n, "layer": "UI", "components": [stretched]} for n in ("Deep", "Main", "Panel", "Pop")]

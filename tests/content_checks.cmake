@@ -16,3 +16,9 @@ add_test(NAME content.res_catalogs COMMAND quillon-rescheck --root "${QUILLON_AS
 # Level files: all 500 parse, fit the construction rules and are won by their recorded swipes within their walk.
 # Regenerate with: make levels
 add_test(NAME content.levels COMMAND quillon-levels check --dir "${QUILLON_ASSETS_DIR}/levels")
+
+# Every level builds in the puzzle scene headless without an error, and when the camera's flight ends every
+# car is in the picture, on a 9:16 and on a 9:20 screen (one process per shape, all 500 levels in each).
+# After a change to the levels or the lot's art, rebuild the camera table with: build/bin/quillon-camtable make
+add_test(NAME content.levels_on_screen_9x16 COMMAND quillon-camtable check --aspect 9:16)
+add_test(NAME content.levels_on_screen_9x20 COMMAND quillon-camtable check --aspect 9:20)

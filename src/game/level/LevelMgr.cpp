@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/data/DataMgr.h"
+#include "game/hud/LevelHud.h"
 #include "game/level/CameraAdapter.h"
 #include "game/level/LevelTypes.h"
 #include "game/resources/ManualCache.h"
@@ -291,7 +292,7 @@ void LevelMgr::TerrainStep(qe::Ref<qe::Object> rootRef, const Data& data, const 
     const qe::Vec4& in = data->inLayout;
     qe::Object* terrainPar = root->Find("TerrainPar");
     Spawn(*manual->SyncGet(type + "Ground"), terrainPar, {0, 0, 0}, {kGroundScale, 1, kGroundScale});
-    Spawn(*manual->SyncGet("Pack" + type + "ParkGround"), root,
+    Spawn(*manual->SyncGet(qe::Format("Pack{0}ParkGround", type)), root,
           {data->centerLayout.x + 0.5f, 0.1f, data->centerLayout.y + 0.5f},
           {in.z - in.x + 1, 0.1f, in.y - in.w + 1});
     ProduceTerrain(terrainPar, *data, type);
@@ -485,11 +486,11 @@ void LevelMgr::AdjustCamera(qe::Object* tLevel, qe::Object* tCenter, qe::Object*
                             camObj->transform().SetPosition(c + dir * v);
                         })
                             .SetEase(qe::Ease::Linear)
-                            .OnComplete([this, level] {
-                                if (level == 1 && sHooks.planForLevel1) sHooks.planForLevel1();
+                            .OnComplete([level] {
+                                if (level == 1 && sPlanForLevel1) sPlanForLevel1();
                             });
     }
-    if (sHooks.hideDown) sHooks.hideDown();
+    if (LevelHud::Instance) LevelHud::Instance->HideDown();
 }
 
 void LevelMgr::SetAllCar() {

@@ -49,12 +49,8 @@ public:
     /// The camera's fixed look: Euler (55.978, -8.323, 0.395), down at about 56 degrees toward +z.
     static qe::Quat kFixedRotation();
 
-    /// What other parts of the scene do at fixed moments of a build; each runs only when set.
-    struct Hooks {
-        std::function<void()> hideDown;       ///< the HUD slides its lower part away
-        std::function<void()> planForLevel1;  ///< level 1's camera flight has ended: the tutorial starts
-    };
-    static inline Hooks sHooks;
+    /// Runs when level 1's camera flight has ended: the tutorial starts there (set by the level's books).
+    static inline std::function<void()> sPlanForLevel1;
 
     /// A manager for the scene `owner` lives in; its timed work runs on `owner` (the application object).
     explicit LevelMgr(qe::Component& owner);
