@@ -52,7 +52,9 @@ def mesh(name, prim, color, pos=(0, 0, 0), scale=(1, 1, 1), rot=None, shadows=Tr
     if not shadows:
         node["components"][1]["fields"]["castShadows"] = False
     if not lit:
-        node["components"][1]["fields"]["lit"] = False
+        # Lamps glow: they throw no shadow and take none.
+        node["components"][1]["fields"]["castShadows"] = False
+        node["components"][1]["fields"]["receiveShadows"] = False
     return node
 
 

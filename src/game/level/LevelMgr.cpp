@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderAssets.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/LevelHud.h"
 #include "game/level/CameraAdapter.h"
@@ -63,10 +64,8 @@ const char* ModelPrefix(CarScale scale) {
 }
 
 std::shared_ptr<qe::Material> ToMaterial(const qe::MaterialAsset& m, const std::string& name) {
-    auto mat = qe::Material::Colored(m.color, name);
-    mat->transparent = m.transparent || m.color.a < 1;
-    mat->lit = m.lit;
-    mat->tiling = m.tiling;
+    auto mat = qe::MaterialFrom(m);
+    mat->name = name;
     return mat;
 }
 
