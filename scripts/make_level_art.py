@@ -27,6 +27,8 @@ WALL_THICK = 0.6
 OBSTACLE_BOX = 0.8
 SENSOR = 0.3
 ROAD_WIDTH = 2.4
+# Columns from the lot's left column to the right road in the shipped levels' frame.
+TOP_ROAD_LEN = 22
 
 written = []
 
@@ -443,7 +445,11 @@ def terrain(kind):
     # Side pieces: below the bottom road, left of the left road, above the top road.
     template("%s/%sDown.json" % (base, pre), {"name": pre + "Down", "children": scenery(kind, (-12, -22, 40, -2), 1)}, True)
     template("%s/%sLeft.json" % (base, pre), {"name": pre + "Left", "children": scenery(kind, (-8, -40, 6.5, 60), 2)}, True)
-    template("%s/%sTop.json" % (base, pre), {"name": pre + "Top", "children": scenery(kind, (0, 2, 32, 40), 3)}, True)
+    # The top road has no strip of its own: this piece carries it, from the lot's left column to the right road.
+    top_road = [mesh("RoadShoulder", "Box", pal["kerb"], (TOP_ROAD_LEN / 2 - 0.5, 0.045, 0.5), (TOP_ROAD_LEN + 1, 0.09, ROAD_WIDTH + 0.36)),
+                mesh("RoadAsphalt", "Box", pal["road"], (TOP_ROAD_LEN / 2 - 0.5, 0.05, 0.5), (TOP_ROAD_LEN + 1, 0.1, ROAD_WIDTH))]
+    template("%s/%sTop.json" % (base, pre), {"name": pre + "Top", "children": top_road + scenery(kind, (0, 2.5, TOP_ROAD_LEN - 2, 40), 3)
+                                             + scenery(kind, (TOP_ROAD_LEN + 2, -32, TOP_ROAD_LEN + 18, 40), 4)[1:]}, True)
     for corner in ("LeftDown", "RightDown", "RightTop"):
         template("%s/%sPackRoadBend%s.json" % (base, pre, corner),
                  {"name": "%sPackRoadBend%s" % (pre, corner), "children": road_bend(kind, corner)})
