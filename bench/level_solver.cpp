@@ -1,0 +1,73 @@
+// Solver speed: the exits-only proof on a dense shipped lot, and the exact search on a lot it must exhaust.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game/level/LevelSolver.h"
+
+namespace {
+
+LevelBoard Walled(int w, int h, std::initializer_list<std::pair<int, int>> openings) {
+    LevelBoard b(w, h);
+    for (int z = 0; z < h; ++z)
+        for (int x = 0; x < w; ++x) {
+            bool ring = x == 0 || z == 0 || x == w - 1 || z == h - 1;
+            bool open = false;
+            for (auto [ox, oz] : openings) open |= ox == x && oz == z;
+            if (ring && !open) b.Block(x, z);
+        }
+    return b;
+}
+
+// Four cars locked in a ring whose ways out (slides of the second and third car) are cut by obstacles, under a
+// field of cars that come and go freely: no win exists, so the search visits every state it can reach.
+LevelBoard RingUnderAField(int fieldCars) {
+    std::initializer_list<std::pair<int, int>> openings = {{5, 31}, {6, 31}, {0, 7}, {0, 8}, {2, 0}, {3, 0},
+                                                           {19, 3}, {19, 4}};
+    LevelBoard b = Walled(20, 32, openings);
+    // The field's lanes open to the right only.
+    for (int z = 14; z < 14 + 2 * fieldCars; ++z) {
+        LevelBoard open = b;
+        b = LevelBoard(20, 32);
+        for (int zz = 0; zz < 32; ++zz)
+            for (int x = 0; x < 20; ++x)
+                if (open.IsBlocked(x, zz) && !(x == 19 && zz == z)) b.Block(x, zz);
+    }
+    b.AddCar({true, 3, 5, 2, false});
+    b.AddCar({false, 3, 4, 7, false});
+    b.AddCar({true, 3, 2, 6, false});
+    b.AddCar({false, 3, 1, 3, false});
+    b.Block(7, 7);
+    b.Block(2, 9);
+    for (int i = 0; i < fieldCars; ++i) b.AddCar({false, 3, 8 + (i % 3) * 3, 14 + 2 * i, false});
+    return b;
+}
+
+void BM_ExactSearch(benchmark::State& state) {
+    LevelBoard board = RingUnderAField(int(state.range(0)));
+    SolveOptions options;
+    options.maxStates = 5'000'000;
+    size_t states = 0;
+    for (auto _ : state) {
+        SolveResult r = LevelSolver::Solve(board, options);
+        states += r.states;
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["states"] = benchmark::Counter(double(states) / double(state.iterations()));
+    state.counters["states_per_s"] = benchmark::Counter(double(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ExactSearch)->Arg(4)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void BM_DenseShippedLevel(benchmark::State& state) {
+    std::ifstream in(std::string(QUILLON_ASSETS_DIR) + "/levels/lv_450.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    LevelBoard board = LevelBoard::FromLevel(LevelDataSO::FromJson(text.str(), "lv_450.json"));
+    for (auto _ : state) benchmark::DoNotOptimize(LevelSolver::Solve(board));
+}
+BENCHMARK(BM_DenseShippedLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
