@@ -34,6 +34,23 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 return false;
             }
             o.screenshot = args[++i];
+        } else if (a == "--autoplay") {
+            std::string why;
+            if (i + 1 >= args.size() || !LevelRange::Parse(args[i + 1], 500, &o.autoplayLevels, &why)) {
+                *error = "--autoplay: " + (i + 1 < args.size() ? why : std::string("needs levels FROM-TO"));
+                return false;
+            }
+            o.autoplay = true;
+            ++i;
+        } else if (a == "--loops") {
+            const std::string* v = i + 1 < args.size() ? &args[++i] : nullptr;
+            int n = 0;
+            auto r = v ? std::from_chars(v->data(), v->data() + v->size(), n) : std::from_chars_result{};
+            if (!v || r.ec != std::errc() || r.ptr != v->data() + v->size() || n < 1) {
+                *error = "--loops needs a whole number of one or more";
+                return false;
+            }
+            o.loops = n;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--showcase") {

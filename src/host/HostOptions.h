@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "host/AutoplayReport.h"
+
 struct HostOptions {
     /// Answer of "isLogDebug": diagnostics logging.
     bool logDebug = false;
@@ -24,6 +26,11 @@ struct HostOptions {
     /// The game's screen in pixels.
     int width = 720;
     int height = 1280;
+    /// The bot plays these levels headless instead of a player.
+    bool autoplay = false;
+    LevelRange autoplayLevels;
+    /// Times the bot plays through its levels.
+    int loops = 1;
 
     /// Reads the switches; false with `error` saying which argument is wrong.
     static bool Parse(const std::vector<std::string>& args, HostOptions* out, std::string* error);

@@ -1,6 +1,8 @@
 // The game's entry point: the desktop host stands in for the phone's activity. With a display the game
 // opens a window; without one it runs headless. Screenshots are drawn offscreen at the exact screen size.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "game/data/MyWxPrefs.h"
 #include "engine/assets/AssetLoader.h"
 #include "game/resources/GameBoot.h"
+#include "host/Autoplay.h"
 #include "host/DesktopHost.h"
 #include "host/HostOptions.h"
 #include "host/Showcase.h"
@@ -28,6 +31,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillon: %s\n%s", error.c_str(), HostOptions::Usage());
         return 2;
     }
+    bool display = options.screenshot.empty() && !options.headless && !options.autoplay &&
+                   qe::GlContext::DisplayAvailable();
+    // The bot's progress never mixes with a player's: it keeps its own store unless told where.
+    std::filesystem::path botData;
+    if (options.autoplay && options.dataDir.empty()) {
+        std::string dir = (std::filesystem::temp_directory_path() / "quillon-autoplay-XXXXXX").string();
+        if (!mkdtemp(dir.data())) {
+            std::fprintf(stderr, "quillon: cannot make a folder for the bot's progress in %s\n", dir.c_str());
+            return 1;
+        }
+        botData = dir;
+        options.dataDir = dir;
+    }
     if (!options.dataDir.empty()) MyWxPrefs::SetDataFolder(options.dataDir);
     qe::World world;
     world.screenWidth = options.width;
@@ -42,8 +58,18 @@ int main(int argc, char** argv) {
     else
         GameBoot::Start(world, loader);
 
+    if (options.autoplay) {
+        qe::HeadlessRunner runner(world);
+        AutoplayOptions autoplay;
+        autoplay.levels = options.autoplayLevels;
+        autoplay.loops = options.loops;
+        int status = Autoplay::Run(runner, loader, autoplay, stdout);
+        std::error_code ignored;
+        if (!botData.empty()) std::filesystem::remove_all(botData, ignored);
+        return status;
+    }
+
     bool offscreen = !options.screenshot.empty();
-    bool display = !offscreen && !options.headless && qe::GlContext::DisplayAvailable();
     if (display || offscreen) {
         qe::FrontEndOptions fe;
         fe.width = options.width;

@@ -37,4 +37,28 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
     }
 }
 
+TEST(HostOptionsAutoplay, LevelsAndLoops) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(HostOptions::Parse({"--headless", "--autoplay", "20-40", "--loops", "3"}, &o, &error)) << error;
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.autoplayLevels.from, 20);
+    EXPECT_EQ(o.autoplayLevels.to, 40);
+    EXPECT_EQ(o.loops, 3);
+
+    HostOptions plain;
+    ASSERT_TRUE(HostOptions::Parse({}, &plain, &error));
+    EXPECT_FALSE(plain.autoplay);
+    EXPECT_EQ(plain.loops, 1);
+
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--autoplay"}, {"--autoplay", "40-20"}, {"--autoplay", "1-501"},
+          {"--autoplay", "x"}, {"--loops"}, {"--loops", "0"}, {"--loops", "2x"}}) {
+        HostOptions b;
+        std::string why;
+        EXPECT_FALSE(HostOptions::Parse(bad, &b, &why)) << bad.back();
+        EXPECT_NE(why.find(bad[0]), std::string::npos) << "the message names the switch: " << why;
+    }
+}
+
 }  // namespace

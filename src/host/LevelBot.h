@@ -1,0 +1,49 @@
+#pragma once
+// The autoplay bot: plays the puzzle scene's current level with the recorded winning swipes, each a real drag
+// on the car's place on screen, waits for the traffic and holds every outcome against the grid model.
+#include <map>
+#include <string>
+
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Ref.h"
+#include "game/level/LevelSolution.h"
+#include "host/AutoplayReport.h"
+#include "host/BotPlan.h"
+#include "host/SwipeCheck.h"
+
+class Car;
+
+class LevelBot {
+public:
+    /// Game seconds the puzzle scene and each level build get to stand.
+    static constexpr float kBuildSeconds = 10;
+    /// A drag the swipe input takes starts the car within this many game seconds.
+    static constexpr float kTakeSeconds = 0.3f;
+    /// A car that stops stays still this long before the bot reads where it settled (bounce and wobble end).
+    static constexpr float kSettleSeconds = 0.5f;
+    /// Longest a swiped car may take to settle or leave the lot (it may queue behind a waiting car).
+    static constexpr float kTrafficSeconds = 30;
+
+    /// `solutions` by level file number.
+    LevelBot(qe::HeadlessRunner& run, std::map<int, LevelSolution> solutions);
+
+    /// Waits for the started game's puzzle scene, the player's level set to `level` before it builds.
+    bool Boot(int level, std::string* error);
+    /// Plays the level standing now, from its start to the last car out.
+    LevelOutcome PlayCurrent();
+    /// Goes on to the player's next level: the win panel's start button when it is there, else a rebuild.
+    bool NextLevel(int level, std::string* error);
+
+private:
+    bool WaitStanding(const BotPlan& plan, std::string* error);
+    bool Swipe(const BotSwipe& swipe, LevelOutcome& out);
+    Car* CarById(int id) const;
+    CarSeen See(const qe::Ref<Car>& car) const;
+    /// Taps the button named `button` under the UI object whose name begins with `panel`, once it takes taps.
+    bool TapPanelButton(const std::string& panel, const std::string& button, float seconds);
+
+    qe::HeadlessRunner& run_;
+    qe::World& world_;
+    std::map<int, LevelSolution> solutions_;
+    double clockStart_ = -1;
+};
