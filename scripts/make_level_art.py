@@ -210,6 +210,10 @@ def car_template(size, vertical):
              "components": [sensor_c, {"type": "CarCheck", "fields": {"part": "Head", "baseCar": body_name}}]},
             {"name": "AfterCheck", "tag": "Player", "layer": "CarSensor", "position": [L / 2, 0.5, 0],
              "components": [sensor_c, {"type": "CarCheck", "fields": {"part": "Tail", "baseCar": body_name}}]},
+            {"name": "SmokeHead", "position": [-L / 2, 0.35, 0],
+             "components": [{"type": "SmokeControl", "fields": {"head": True}}]},
+            {"name": "SmokeTail", "position": [L / 2, 0.35, 0],
+             "components": [{"type": "SmokeControl", "fields": {"head": False}}]},
         ],
     }
     if vertical:

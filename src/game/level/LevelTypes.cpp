@@ -11,6 +11,7 @@
 #include "game/traffic/NowOutPoleCheck.h"
 #include "game/traffic/PersonPatrol.h"
 #include "game/traffic/PoleUpCheck.h"
+#include "game/traffic/SmokeControl.h"
 #include "game/traffic/TurnCar.h"
 
 namespace LevelTypes {
@@ -57,6 +58,7 @@ void Register(qe::TypeRegistry& types) {
         .Field("poleTra", &ControlPole::poleTra)
         .Field("speed", &ControlPole::speed);
     types.RegisterComponent<PersonPatrol>("PersonPatrol").Field("patrolMoveTime", &PersonPatrol::patrolMoveTime);
+    types.RegisterComponent<SmokeControl>("SmokeControl").Field("head", &SmokeControl::head);
     types.RegisterComponent<CameraAdapter>("CameraAdapter");
 
     types.RegisterRecord<CameraParamsSO>("CameraParamsSO")

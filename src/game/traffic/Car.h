@@ -52,6 +52,8 @@ public:
     bool noTurn = false;
     bool colSide = false;
     bool mSign = false;
+    /// The end the car's next smoke puff comes from: the head when true.
+    bool head = false;
 
     qe::Ref<qe::Object> firstPoint;
     qe::Ref<qe::Object> afterPoint;
