@@ -144,7 +144,7 @@ void LevelMgr::LoadLevel() {
     root->CreateChild("TerrainPar");
     std::string type = player->GetTerrainType();
     if (ManualCache* manual = ManualCache::Instance)
-        manual->LoadTerrainScene(type, [this, rootRef, d, type] { TerrainStep(rootRef, d, type); });
+        manual->LoadTerrainScene(type, WhileAlive([this, rootRef, d, type] { TerrainStep(rootRef, d, type); }));
 
     qe::Object* wallPar = root->CreateChild("WallPar");
     auto verWall = Res().Load("VerWall");
@@ -152,12 +152,12 @@ void LevelMgr::LoadLevel() {
     auto horWall = Res().Load("HorWall");
     for (const Vec3& p : d->horWallList) Spawn(*horWall, wallPar, p);
 
-    Res().AsyncLoad("ControlPole", [this, rootRef, d](AssetRefMgrString::Asset a) {
+    Res().AsyncLoad("ControlPole", WhileAlive([this, rootRef, d](AssetRefMgrString::Asset a) {
         if (auto tpl = AsTemplate(a)) GateStep(rootRef, d, *tpl);
-    });
+    }));
 
     qe::Ref<qe::Object> spacePar(root->CreateChild("CarParkSpacePar"));
-    Res().AsyncLoad("PackParkSpace", [this, spacePar, d](AssetRefMgrString::Asset a) {
+    Res().AsyncLoad("PackParkSpace", WhileAlive([this, spacePar, d](AssetRefMgrString::Asset a) {
         auto tpl = AsTemplate(a);
         if (!tpl || !spacePar) return;
         for (const Vec3& p : d->carSpaceDownList) {
@@ -165,27 +165,27 @@ void LevelMgr::LoadLevel() {
             o->transform().SetLocalEuler({0, 180, 0});
         }
         for (const Vec3& p : d->carSpaceUpList) Spawn(*tpl, spacePar.Get(), {p.x + 0.25f, p.y, p.z + 1});
-    });
+    }));
 
     allCarPar = root->CreateChild("CarPar");
-    if (ManualCache* manual = ManualCache::Instance) manual->LoadCarRes(player->CarIndex(), [this, d] { CarStep(d); });
+    if (ManualCache* manual = ManualCache::Instance) manual->LoadCarRes(player->CarIndex(), WhileAlive([this, d] { CarStep(d); }));
 
     qe::Ref<qe::Object> obstaclePar(root->CreateChild("ObstaclePar"));
     computeAllSuccessOb = 0;
     obstacleResArray = {};
     obstacleRoutine_ = owner_.StartRoutine(ProduceObstacle(obstaclePar, d));
     for (int i = 0; i < 3; ++i)
-        Res().AsyncLoad(qe::Format("PackObstacle{0}", i + 1), [this, i](AssetRefMgrString::Asset a) {
+        Res().AsyncLoad(qe::Format("PackObstacle{0}", i + 1), WhileAlive([this, i](AssetRefMgrString::Asset a) {
             obstacleResArray[size_t(i)] = AsTemplate(a);
             ++computeAllSuccessOb;
-        });
+        }));
 
     personParIns = root->CreateChild("PersonPar");
     auto personPack = Res().Load("PackPerson");
     Res().AsyncLoad(qe::Format("PackPerson{0}", player->PersonIndex() + 1),
-                    [this, d, personPack](AssetRefMgrString::Asset a) {
+                    WhileAlive([this, d, personPack](AssetRefMgrString::Asset a) {
                         if (auto model = AsTemplate(a)) PersonStep(d, *personPack, *model);
-                    });
+                    }));
 
     BuildTurnBoxes(root, *d);
 
@@ -199,13 +199,13 @@ void LevelMgr::LoadLevel() {
 
     if (type == "Ice") {
         qe::Ref<qe::Object> centerRef(center);
-        Res().AsyncLoad("xiaxue", [this, centerRef](AssetRefMgrString::Asset a) {
+        Res().AsyncLoad("xiaxue", WhileAlive([this, centerRef](AssetRefMgrString::Asset a) {
             auto tpl = AsTemplate(a);
             if (!tpl || !centerRef) return;
             qe::Object* snow = World().Instantiate(*tpl->root, centerRef.Get());
             snow->transform().SetLocalPosition({0, kSnowHeight, 0});
             if (auto* ps = snow->GetComponentInChildren<qe::ParticleSystem>()) ps->Play();
-        });
+        }));
     }
 }
 
@@ -495,7 +495,7 @@ void LevelMgr::AdjustCamera(qe::Object* tLevel, qe::Object* tCenter, qe::Object*
 void LevelMgr::SetAllCar() {
     DataMgr* player = Player();
     if (!player || !ManualCache::Instance) return;
-    ManualCache::Instance->LoadCarRes(player->CarIndex(), [this] {
+    ManualCache::Instance->LoadCarRes(player->CarIndex(), WhileAlive([this] {
         qe::Object* par = allCarPar.Get();
         if (!par) return;
         LoadCarMaterials();
@@ -511,13 +511,13 @@ void LevelMgr::SetAllCar() {
             m->transform().SetLocalRotation(qe::Quat(1, 0, 0, 0));
             PaintModel(m);
         }
-    });
+    }));
 }
 
 void LevelMgr::SetAllPerson() {
     DataMgr* player = Player();
     if (!player) return;
-    Res().AsyncLoad(qe::Format("PackPerson{0}", player->PersonIndex() + 1), [this](AssetRefMgrString::Asset a) {
+    Res().AsyncLoad(qe::Format("PackPerson{0}", player->PersonIndex() + 1), WhileAlive([this](AssetRefMgrString::Asset a) {
         auto model = AsTemplate(a);
         qe::Object* par = personParIns.Get();
         if (!model || !par) return;
@@ -527,7 +527,7 @@ void LevelMgr::SetAllPerson() {
             qe::Object* m = Spawn(*model, person, {0, 0, 0});
             m->transform().SetLocalRotation(qe::Quat(1, 0, 0, 0));
         }
-    });
+    }));
 }
 
 void LevelMgr::SetAllCarParticle() {

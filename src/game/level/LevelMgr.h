@@ -54,6 +54,7 @@ public:
 
     /// A manager for the scene `owner` lives in; its timed work runs on `owner` (the application object).
     explicit LevelMgr(qe::Component& owner);
+    ~LevelMgr() { *alive_ = false; }
     LevelMgr(const LevelMgr&) = delete;
     LevelMgr& operator=(const LevelMgr&) = delete;
 
@@ -117,7 +118,16 @@ private:
     void LoadCarMaterials();
     void PaintModel(qe::Object* model);
 
+    /// `fn` wrapped so that it does nothing once this manager is gone (loads outlive a scene's manager).
+    template <class F>
+    auto WhileAlive(F fn) {
+        return [alive = alive_, fn = std::move(fn)](auto&&... args) {
+            if (*alive) fn(std::forward<decltype(args)>(args)...);
+        };
+    }
+
     qe::Component& owner_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::mt19937 random_{20261222u};
     std::vector<std::shared_ptr<qe::Material>> carMats_;
     qe::Tween cameraFlight_;

@@ -240,6 +240,19 @@ TEST_F(LevelMgrBuild, SavedBoardRebuildsOnlyTheSavedCars) {
     EXPECT_TRUE(Player().GetSaveTemp()) << "the HUD consumes the waiting board";
 }
 
+TEST_F(LevelMgrBuild, LoadsArrivingAfterTheSceneEndedTouchNothing) {
+    files[5] = SmallLevel(5).ToJson();
+    Boot();
+    Player().SetLevel(5);  // a beach level: its terrain set is still on its way when the build returns
+    App::Instance()->m_CameraParams.Set(5, {20, 60, -10});
+    Mgr().LoadLevel();
+    ASSERT_EQ(Mgr().nowLevelObj->Find("RoadPar"), nullptr);
+    world.Destroy(App::obj);
+    run.Frames(5);
+    EXPECT_EQ(App::GetLevelMgr(), nullptr);
+    EXPECT_EQ(world.Find("Level5"), nullptr);
+}
+
 // The saved board replaces the file's cars and budgets; an empty one leaves the file's and pays out.
 class GetNewLevelData : public ::testing::Test {
 protected:
