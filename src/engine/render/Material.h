@@ -15,6 +15,7 @@ struct Material {
     Vec2 tiling{1, 1};                 ///< texture repeats over the mesh's 0..1 coordinates
     bool transparent = false;          ///< blended with colour alpha, drawn after opaque, far to near
     bool lit = true;                   ///< false: drawn at full colour, no light or shadow
+    std::string shader;                ///< a named effect ("grey" for UI drawn greyed out); empty: plain
 
     static std::shared_ptr<Material> Colored(const Color& c, std::string name = "");
 };

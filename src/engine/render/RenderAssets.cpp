@@ -57,6 +57,7 @@ std::shared_ptr<Material> MaterialFrom(const MaterialAsset& asset) {
     m->tiling = asset.tiling;
     m->transparent = asset.transparent;
     m->lit = asset.lit;
+    m->shader = asset.shader;
     return m;
 }
 

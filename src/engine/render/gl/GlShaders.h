@@ -160,7 +160,8 @@ out vec4 oColor;
 void main() { oColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
-// UI quads in pixels; `aShape` carries the rounded-rectangle distance inputs, `aMode` 1 for glyph coverage.
+// UI quads in pixels; `aShape` carries the rounded-rectangle distance inputs; `aMode` x is 1 for glyph
+// coverage, 2 for greyed out, y the corner radius.
 inline const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -190,7 +191,7 @@ uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
     vec4 t = texture(uTex, vUv);
-    if (vMode.x > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+    if (vMode.x > 0.5 && vMode.x < 1.5) t = vec4(1.0, 1.0, 1.0, t.r);
     float alpha = 1.0;
     float radius = vMode.y;
     if (radius > 0.0) {
@@ -198,7 +199,9 @@ void main() {
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
         alpha = clamp(0.5 - d, 0.0, 1.0);
     }
-    oColor = vColor * t * vec4(1.0, 1.0, 1.0, alpha);
+    vec4 c = vColor * t * vec4(1.0, 1.0, 1.0, alpha);
+    if (vMode.x > 1.5) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+    oColor = c;
 }
 )";
 

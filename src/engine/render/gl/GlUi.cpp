@@ -56,6 +56,13 @@ bool GlUi::Init(bool gles, std::string* error) {
     return true;
 }
 
+GlUi::Mode GlUi::ModeOf(const Graphic& g) {
+    if (g.material.empty()) return kColor;
+    auto [it, added] = materials_.try_emplace(g.material);
+    if (added) it->second = LoadMaterialByKey(g.material);
+    return it->second && it->second->shader == "grey" ? kGrey : kColor;
+}
+
 const SpriteImage& GlUi::Sprite(const std::string& key) {
     auto it = sprites_.find(key);
     if (it != sprites_.end()) return it->second;
@@ -113,7 +120,7 @@ void GlUi::DrawImage(const Image& image, const DrawItem& item) {
     const SpriteImage& sprite = Sprite(image.sprite);
     const std::shared_ptr<Texture>& tex = sprite.texture;
     GLuint id = renderer_.TextureFor(tex);
-    Mode mode = image.material == "grey" ? kGrey : kColor;
+    Mode mode = ModeOf(image);
     Vec2 lo = item.rect.Min(), hi = item.rect.Max();
     Vec2 uvLo(sprite.uv.x, sprite.uv.y), uvSize(sprite.uv.z, sprite.uv.w);
     if (image.type == ImageType::Sliced && tex) {
@@ -218,7 +225,7 @@ void GlUi::DrawRawImage(const RawImage& image, const DrawItem& item) {
     Vec4 r = image.uvRect;
     Quad(item, {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}},
          {{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}}, id,
-         image.material == "grey" ? kGrey : kColor);
+         ModeOf(image));
 }
 
 void GlUi::DrawText(const Text& text, const DrawItem& item) {

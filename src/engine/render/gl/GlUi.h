@@ -16,6 +16,7 @@
 namespace qe {
 
 class GlRenderer;
+class Graphic;
 class Image;
 class RawImage;
 class Text;
@@ -53,6 +54,8 @@ private:
     void Flush();
     void DrawSliced(const DrawItem& item, const SpriteImage& sprite, GLuint texture, Mode mode);
     const SpriteImage& Sprite(const std::string& key);
+    /// Greyed out when the graphic's material file asks for the "grey" effect.
+    Mode ModeOf(const Graphic& g);
 
     GlRenderer& renderer_;
     GlProgram program_;
@@ -64,6 +67,7 @@ private:
     Vec4 batchClip_{0, 0, 0, 0};
     std::unordered_map<std::string, SpriteImage> sprites_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> rawTextures_;
+    std::unordered_map<std::string, std::shared_ptr<Material>> materials_;
     int drawCalls_ = 0;
 };
 
