@@ -156,8 +156,8 @@ bool LevelPipeline::Make(const MakeOptions& options) {
         std::fprintf(stderr, "quillon-levels: %s\n", e.what());
         return false;
     }
-    bool quiet = true;
-    qe::Log::SetQuiet(quiet);
+    // The generator's per-map messages would drown the progress bar.
+    qe::Log::SetQuiet(true);
     int total = options.to - options.from + 1;
     Progress progress(total, options.progress);
     std::map<int, Made> made;
