@@ -2,6 +2,7 @@
 
 #include "engine/assets/SceneFiles.h"
 #include "engine/render/Camera.h"
+#include "game/hud/PanelOpener.h"
 #include "game/level/CameraAdapter.h"
 #include "game/level/LevelMgr.h"
 #include "game/resources/RegisterGameTypes.h"
@@ -22,6 +23,7 @@ void GameBoot::Install(qe::World& world, qe::AssetLoader& loader) {
     };
     App::sStartSteps.createLevelMgr = [](App& app) { App::sLevelMgr = std::make_shared<LevelMgr>(app); };
     App::sStartSteps.loadLevel = [](App&) { App::sLevelMgr->LoadLevel(); };
+    App::sStartSteps.openHomePanel = [](App&) { PanelOpener::OpenNow("HomePanel", UIType::Main); };
     qe::InstallSceneBuilder(world, loader);
 }
 
@@ -37,6 +39,7 @@ void GameBoot::Uninstall() {
     App::sStartSteps.ensureCameraAdapter = {};
     App::sStartSteps.createLevelMgr = {};
     App::sStartSteps.loadLevel = {};
+    App::sStartSteps.openHomePanel = {};
     App::sLevelMgr.reset();
     App::sResMgr.reset();
     App::sUIMgr.reset();

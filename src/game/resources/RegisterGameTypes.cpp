@@ -1,5 +1,11 @@
 #include "game/resources/RegisterGameTypes.h"
 
+#include "game/hud/FailNextPanel.h"
+#include "game/hud/FailPanel.h"
+#include "game/hud/HomePanel.h"
+#include "game/hud/ItemRemovePop.h"
+#include "game/hud/StartPanel.h"
+#include "game/hud/WinPanel.h"
 #include "game/level/LevelTypes.h"
 #include "game/platform/SoundMgr.h"
 #include "game/resources/AssetRefMgrString.h"
@@ -60,6 +66,45 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("iconTra", &ArrowPop::iconTra)
         .Field("dis", &ArrowPop::dis)
         .Field("time", &ArrowPop::time);
+
+    // In-level panels: the HUD finds its children by name, the others are pointed at them.
+    types.RegisterComponent<HomePanel>("HomePanel");
+    types.RegisterComponent<StartPanel>("StartPanel").Field("beginSize", &StartPanel::beginSize);
+    types.RegisterRecord<RoulettePanel>("RoulettePanel")
+        .Field("selectTra", &RoulettePanel::selectTra)
+        .Field("getNumsText", &RoulettePanel::getNumsText)
+        .Field("rateText", &RoulettePanel::rateText)
+        .Field("startBtn", &RoulettePanel::startBtn)
+        .Field("seeAdBtn", &RoulettePanel::seeAdBtn)
+        .Field("m_ImgIc", &RoulettePanel::m_ImgIc)
+        .Field("skinPar", &RoulettePanel::skinPar)
+        .Field("activeSkinSlider", &RoulettePanel::activeSkinSlider)
+        .Field("keyText", &RoulettePanel::keyText)
+        .Field("levelSkinParTra", &RoulettePanel::levelSkinParTra);
+    types.RegisterComponent<WinPanel>("WinPanel")
+        .Base<RoulettePanel>()
+        .Field("expressTra", &WinPanel::expressTra)
+        .Field("lockTra", &WinPanel::lockTra)
+        .Field("awarkLevelText", &WinPanel::awarkLevelText)
+        .Field("selectGetTra", &WinPanel::selectGetTra);
+    types.RegisterComponent<FailNextPanel>("FailNextPanel")
+        .Base<RoulettePanel>()
+        .Field("expressParTra", &FailNextPanel::expressParTra);
+    types.RegisterComponent<FailPanel>("FailPanel")
+        .Field("aliveBtn", &FailPanel::aliveBtn)
+        .Field("nextBtn", &FailPanel::nextBtn)
+        .Field("failText", &FailPanel::failText)
+        .Field("failAliveText", &FailPanel::failAliveText)
+        .Field("expressParTra", &FailPanel::expressParTra)
+        .Field("m_ImgIc", &FailPanel::m_ImgIc);
+    types.RegisterEnum<HomeFunctionType>("HomeFunctionType", {{"RemoveCar", HomeFunctionType::RemoveCar},
+                                                              {"AddWalk", HomeFunctionType::AddWalk},
+                                                              {"AddTime", HomeFunctionType::AddTime}});
+    types.RegisterComponent<ItemRemovePop>("ItemRemovePop")
+        .Field("homeFunctionType", &ItemRemovePop::homeFunctionType)
+        .Field("getBtn", &ItemRemovePop::getBtn)
+        .Field("refuseBtn", &ItemRemovePop::refuseBtn)
+        .Field("m_ImgIc", &ItemRemovePop::m_ImgIc);
 
     // Last, so the puzzle scene's own types replace the bare ones above.
     LevelTypes::Register(types);

@@ -1,0 +1,26 @@
+#pragma once
+// What the HUD panels ask of the level manager. The level manager derives from this and registers itself
+// in Instance while it lives; with none registered the panels skip what only it can do.
+#include <vector>
+
+#include "game/level/CarTempData.h"
+
+class LevelControl {
+public:
+    /// The live level manager, or null.
+    static inline LevelControl* Instance = nullptr;
+
+    virtual ~LevelControl() = default;
+
+    /// Builds the player's current level afresh (the HUD takes its budgets through FreshShowData).
+    virtual void RefreshLevel() = 0;
+    /// Cars still in the lot.
+    virtual int InParkCarCount() const = 0;
+    /// Some car still in the lot is driving.
+    virtual bool AnyInParkCarMoving() const = 0;
+    /// Every car still in the lot, driving ones stopped and recorded where they last stood; `otherWalk` is
+    /// the number of those caught driving.
+    virtual std::vector<CarTempData> GetAllInParkMoveData(int& otherWalk) = 0;
+    /// A random car still in the lot drives out forwards, invincible when asked.
+    virtual void RemoveCar(bool invincible, int index) = 0;
+};

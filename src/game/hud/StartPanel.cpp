@@ -1,0 +1,61 @@
+#include "game/hud/StartPanel.h"
+
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UITween.h"
+#include "game/hud/HomePanel.h"
+#include "game/shell/App.h"
+#include "game/shell/MyObjectExt.h"
+#include "game/ui/UIExtend.h"
+#include "game/ui/UIMgr.h"
+
+void StartPanel::OnCreate() {
+    qe::Object* btn = GetObject().FindDeep("StartBtn");
+    startBtn = btn ? btn->GetComponent<qe::Button>() : nullptr;
+    qe::Ref<StartPanel> self(this);
+    UIExtend::Excute(startBtn.Get(), [self] {
+        if (self) self->Btn_Start();
+    });
+    if (startBtn) startBtn->SetInteractable(false);
+}
+
+void StartPanel::OnStart() {
+    qe::Object* btn = startBtn ? &startBtn->GetObject() : nullptr;
+    if (btn)
+        if (auto* img = btn->GetComponent<qe::Image>()) btnColor_ = img->color;
+    if (btn) btn->SetActive(false);
+    qe::Object& root = GetObject();
+    root.transform().SetLocalScale({beginSize, beginSize, beginSize});
+    qe::Ref<StartPanel> self(this);
+    qe::Tween::Scale(&root, 1.0f, kPopSeconds).OnComplete([self] {
+        if (self) MyObjectExt::DelayRun(*self.Get(), kButtonDelay, [self] { self->ShowButton(); });
+    });
+}
+
+void StartPanel::ShowButton() {
+    if (!startBtn) return;
+    qe::Object& btn = startBtn->GetObject();
+    btn.SetActive(true);
+    if (auto* img = btn.GetComponent<qe::Image>()) {
+        img->color = qe::Color{btnColor_.r, btnColor_.g, btnColor_.b, 0};
+        qe::Fade(img, btnColor_.a, kFadeSeconds);
+    }
+    qe::Ref<qe::Button> button = startBtn;
+    MyObjectExt::DelayRun(*this, kUsableAfterShown, [button] {
+        if (button) button->SetInteractable(true);
+    });
+}
+
+void StartPanel::Btn_Start() {
+    if (UIMgr* ui = App::GetUIMgr()) ui->HomeIsOpenAndNoVisible(false);
+    if (HomePanel* home = HomePanel::Instance) {
+        home->isStop = false;
+        home->isWaitFirstMove = true;
+        home->CheckBuildGuide();
+    }
+    std::string name = GetObject().Name();
+    if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+    if (UIMgr* ui = App::GetUIMgr()) ui->Close(name);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The panel with one start button before each level but the tutorial: it pops in, fades its button in,
+// and the press releases the HUD's clock (which still waits for the first drag).
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/core/Math.h"
+
+
+class StartPanel : public qe::Component {
+public:
+    static constexpr const char* kKey = "StartPanel";
+    static constexpr float kPopSeconds = 0.3f;
+    static constexpr float kButtonDelay = 0.2f;
+    static constexpr float kFadeSeconds = 1.2f;
+    static constexpr float kUsableAfterShown = 0.4f;
+
+    qe::Ref<qe::Button> startBtn;
+    float beginSize = 0.1f;
+
+    void Btn_Start();
+
+    void OnCreate() override;
+    void OnStart() override;
+
+private:
+    void ShowButton();
+
+    qe::Color btnColor_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The panel of a won level: pays 200 coins, or after a rewarded video the roulette zone under the marker;
+// shows the progress toward the next level skin and hands over to the next level's start panel.
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/hud/RoulettePanel.h"
+#include "game/shell/EventMgr.h"
+
+class WinPanel : public RoulettePanel {
+public:
+    static constexpr const char* kKey = "WinPanel";
+    static constexpr const char* kVideoReason = "免费成功金币";
+    static constexpr int kWinBubbles = 5;
+    static constexpr float kPopSeconds = 0.3f;
+
+    bool _seeAdSuccess = false;
+    qe::Ref<qe::Object> expressTra, lockTra, selectGetTra;
+    qe::Ref<qe::Text> awarkLevelText;
+
+    void RefreshSkin();
+    void CheckTimes();
+    void SeeAd();
+    void OnVideoOrShareSuccess();
+    void StartGame();
+    /// Back in sight after the skin pop-up.
+    void Reset();
+
+    void OnCreate() override;
+    void OnStart() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    qe::Routine ExpressMove();
+    void StopListening();
+
+    EventMgr::allEvent resetListener_;
+    bool listening_ = false;
+};
