@@ -513,7 +513,9 @@ def scene(camera_table):
            "children": [{"name": "3D", "children": [{"name": "Place"}, main_camera, light]},
                         {"name": "2D", "layer": "UI", "children": [ui_camera, canvas]}]}
     sprites = {"name": "SpriteRes", "components": [
-        {"type": "SpriteRes", "fields": {"mat_UIGray": "Assets/Quillon/Materials/UIGray.json"}}]}
+        {"type": "SpriteRes", "fields": {"mat_UIGray": "Assets/Quillon/Materials/UIGray.json",
+                                           "sp_IcVideo": "Assets/Quillon/GameRes/NormaleRes/UI/Icons/IcVideo.png",
+                                           "sp_IcShare": "Assets/Quillon/GameRes/NormaleRes/UI/Icons/IcShare.png"}}]}
     write(SCENE, {"kind": "scene", "objects": [sprites, app]})
 
 
