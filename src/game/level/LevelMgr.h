@@ -1,8 +1,10 @@
 #pragma once
 // The level manager of the puzzle scene: builds the player's current level under "3D"/"Place" (ground and
 // terrain, the road loop, walls, bay marks, gates, cars in the selected skin, obstacles, pedestrians, the
-// road's trigger boxes, snow on ice levels) and flies the camera in; re-skins a running level.
+// road's trigger boxes, snow on ice levels) and flies the camera in; re-skins a running level. Then it keeps
+// the books of the exit traffic, wins the level, saves the board and runs the level-1 tutorial.
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "engine/core/Routine.h"
 #include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
+#include "game/level/CarTempData.h"
 #include "game/level/LevelDataSO.h"
 
 class App;
@@ -93,6 +96,50 @@ public:
 
     static constexpr int kCoinsForEmptyBoard = 200;
 
+    // Exit traffic and completion (LevelMgrTraffic.cpp).
+    static constexpr float carAndCarDis = 4.0f;
+    static constexpr float carAndCarBigDis = 8.0f;
+    static constexpr float kRibbonSeconds = 1.6f;
+    static constexpr std::array<const char*, 4> controlCarMoveLevel1 = {"right", "down", "right", "up"};
+
+    int isWaitingCar = 0;
+    std::vector<qe::Ref<Car>> haveMovedCars;
+    std::deque<std::string> controlCarMoveLevel1Queue;
+    std::array<qe::Ref<Car>, 4> level1CarsArray;
+    std::deque<qe::Ref<Car>> level1CarsQueue;
+
+    /// Registers `c` on side `type` (0 top, 1 right, 2 down, 3 left) under its id; other types do nothing.
+    void AddMovingCar(int type, Car& c);
+    void RemoveMovingCar(int type, Car& c);
+    /// May `c`, stopped at the lot edge of side `type`, merge onto that side's road now.
+    bool CheckCanOut(int type, const Car& c) const;
+    void ChangeWaitNums(bool add) { isWaitingCar += add ? 1 : -1; }
+    int GetWaitNums() const { return isWaitingCar; }
+    std::vector<qe::Ref<Car>>& GetInParkCarList() { return canRemoveList; }
+    int GetAllInParkCar() const { return int(canRemoveList.size()); }
+    /// Drops car `id` from the lot's list; with `removeObj`, sends a random car of the lot out through everything.
+    void RemoveCar(bool removeObj, int id);
+    void OnlyRemoveCar(int id);
+    /// One car has got out; the last one wins the level.
+    void DecreaseAndCheckCarNums();
+    void UpPole();
+    void DownPole();
+    void PlayColorRibbirn3D();
+
+    /// Stops every driving car and remembers which.
+    void StopAndSaveAllMovingCars();
+    /// Puts each remembered car back where it last stood and lets it drive on.
+    void SetAllSaveStopCarMove();
+    /// The cars still in the lot as a saved board; cars caught driving are stopped and counted in `otherWalk`.
+    std::vector<CarTempData> GetAllInParkMoveData(int& otherWalk);
+    /// Builds the current level afresh.
+    void RefreshLevel();
+
+    void ShowTutorial(int level);
+    void PlanForLevel1();
+    void ShowCarArrow();
+    void ChangeCarShowArrow();
+
 private:
     using Data = std::shared_ptr<const LevelDataSO>;
 
@@ -117,6 +164,10 @@ private:
     /// The seven paints of the selected car skin.
     void LoadCarMaterials();
     void PaintModel(qe::Object* model);
+    std::map<int, qe::Ref<Car>>* MovingCars(int type);
+    /// The cars of "CarPar" that still stand in their containers.
+    std::vector<Car*> LevelCars() const;
+    qe::Routine LateOpenWin();
 
     /// `fn` wrapped so that it does nothing once this manager is gone (loads outlive a scene's manager).
     template <class F>
