@@ -516,7 +516,9 @@ def scene(camera_table):
         {"type": "SpriteRes", "fields": {"mat_UIGray": "Assets/Quillon/Materials/UIGray.json",
                                            "sp_IcVideo": "Assets/Quillon/GameRes/NormaleRes/UI/Icons/IcVideo.png",
                                            "sp_IcShare": "Assets/Quillon/GameRes/NormaleRes/UI/Icons/IcShare.png"}}]}
-    write(SCENE, {"kind": "scene", "objects": [sprites, app]})
+    # The surface under every canvas that turns swipes into car moves.
+    game_input = {"name": "GameInput", "components": [{"type": "MyGameInput"}]}
+    write(SCENE, {"kind": "scene", "objects": [sprites, app, game_input]})
 
 
 def existing_camera_table():

@@ -486,7 +486,7 @@ void LevelMgr::AdjustCamera(qe::Object* tLevel, qe::Object* tCenter, qe::Object*
                         })
                             .SetEase(qe::Ease::Linear)
                             .OnComplete([level] {
-                                if (level == 1 && sPlanForLevel1) sPlanForLevel1();
+                                if (LevelMgr* mgr = App::GetLevelMgr()) mgr->ShowTutorial(level);
                             });
     }
     if (LevelHud::Instance) LevelHud::Instance->HideDown();

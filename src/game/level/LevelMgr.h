@@ -52,9 +52,6 @@ public:
     /// The camera's fixed look: Euler (55.978, -8.323, 0.395), down at about 56 degrees toward +z.
     static qe::Quat kFixedRotation();
 
-    /// Runs when level 1's camera flight has ended: the tutorial starts there (set by the level's books).
-    static inline std::function<void()> sPlanForLevel1;
-
     /// A manager for the scene `owner` lives in; its timed work runs on `owner` (the application object).
     explicit LevelMgr(qe::Component& owner);
     ~LevelMgr() { *alive_ = false; }

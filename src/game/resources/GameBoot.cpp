@@ -14,6 +14,8 @@
 
 void GameBoot::Install(qe::World& world, qe::AssetLoader& loader) {
     RegisterGameTypes(loader.Types());
+    // The world may predate the game's layers: names and which of them touch come from the registry.
+    world.layers = loader.Types().layers;
     MyObjectExt::SetTextLoader([&loader](const std::string& path) { return loader.ReadText(path); });
     App::sStartSteps.createResMgr = [](App&) { App::sResMgr = std::make_shared<ResMgr>(); };
     App::sStartSteps.createUIMgr = [](App& app) { App::sUIMgr = std::make_shared<UIMgr>(&app.GetObject()); };

@@ -15,7 +15,12 @@
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
 #include "game/traffic/ArrowPop.h"
+#include "game/traffic/ExitCheck.h"
 #include "game/traffic/Express.h"
+#include "game/traffic/MyGameInput.h"
+#include "game/traffic/PoleCheck.h"
+#include "game/traffic/PoleDownCheck.h"
+#include "game/traffic/QuickCheck.h"
 #include "game/ui/Loading.h"
 #include "game/ui/ToastUtils.h"
 
@@ -60,12 +65,17 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("m_Slider", &Loading::m_Slider)
         .Field("m_pfSmoke", &Loading::m_pfSmoke);
 
-    // Traffic widgets: the speech bubbles and the tutorial arrow.
+    // Traffic widgets and the sensors that level templates may carry.
     types.RegisterComponent<Express>("Express").Field("speed", &Express::speed);
     types.RegisterComponent<ArrowPop>("ArrowPop")
         .Field("iconTra", &ArrowPop::iconTra)
         .Field("dis", &ArrowPop::dis)
         .Field("time", &ArrowPop::time);
+    types.RegisterComponent<MyGameInput>("MyGameInput");
+    types.RegisterComponent<PoleCheck>("PoleCheck");
+    types.RegisterComponent<PoleDownCheck>("PoleDownCheck");
+    types.RegisterComponent<ExitCheck>("ExitCheck");
+    types.RegisterComponent<QuickCheck>("QuickCheck");
 
     // In-level panels: the HUD finds its children by name, the others are pointed at them.
     types.RegisterComponent<HomePanel>("HomePanel");

@@ -1,11 +1,15 @@
 #pragma once
 // One car of a level. The car template fixes its axis and length; level construction gives it its id and
-// skin. Driving, contacts and leaving are the car traffic's; this holds the state they share.
+// skin. It drives along its axis when swiped, waits at the lot edge for a free road and leaves the play
+// area; what it does when it touches something is its contact half.
+#include <functional>
 #include <set>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/traffic/CarMoveRoadSign.h"
 #include "game/traffic/CarParkState.h"
 #include "game/traffic/CarScale.h"
@@ -15,6 +19,7 @@
 namespace qe {
 class Rigidbody;
 }
+class ArrowPop;
 
 class Car : public qe::Component {
 public:
@@ -59,6 +64,7 @@ public:
     qe::Ref<qe::Object> afterPoint;
     qe::Ref<qe::Object> particlePar;
     qe::Ref<qe::Rigidbody> body;
+    qe::Ref<ArrowPop> ap;
 
     /// Sets isMove; a stop first remembers where the car stands.
     void SetMove(bool move);
@@ -70,5 +76,33 @@ public:
     /// Swaps the mounted trail for the selected one.
     void SetParticle();
 
+
+    /// A swipe: drive forwards (`front`) or backwards along the car's axis, if it may move now.
+    void ToMove(bool front);
+    /// At the lot edge of side `type`: runs `ac` and drives on when the road is free, else waits for it.
+    bool CheckThenMove(int type, std::function<void()> ac, Car& car);
+    /// Takes the car out of the books and the scene; the caller counts it as got out.
+    void CarDie();
+    /// Drives forwards through everything until it has left.
+    void SetInvincible();
+    /// Bubble "Express" + `expressName` following `carTra` on screen.
+    void ShowExpress(const std::string& expressName, qe::Object& carTra);
+    void ShowArrow(const std::string& type);
+    void RemoveArrow();
+    /// Driving and outside the play area.
+    bool IsCompletelyOut() const;
+
     void OnCreate() override;
+    void OnStart() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    /// The velocity the car drives with now.
+    qe::Vec3 DriveVelocity() const;
+    qe::Routine CirculateCheckOut();
+    qe::Routine IsChecking(int type, std::function<void()> ac, qe::Ref<Car> car);
+    /// The road is free for `car` at side `type` and it is not wobbling.
+    bool MayLeave(int type, const Car& car) const;
+    void Leave(const std::function<void()>& ac);
 };

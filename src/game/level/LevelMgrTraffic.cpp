@@ -1,0 +1,246 @@
+// The traffic side of LevelMgr: the books of cars in the lot and on the road, merging, completion,
+// the freeze after an accident, the saved board and the level-1 tutorial.
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "game/data/DataMgr.h"
+#include "game/hud/LevelHud.h"
+#include "game/level/LevelMgr.h"
+#include "game/platform/SoundMgr.h"
+#include "game/platform/UMengReport.h"
+#include "game/resources/ResCache.h"
+#include "game/shell/App.h"
+#include "game/traffic/Car.h"
+#include "game/traffic/ControlPole.h"
+#include "game/ui/UIMgr.h"
+
+namespace {
+
+enum Side { kTop = 0, kRight = 1, kDown = 2, kLeft = 3 };
+
+float GetPosDis(const qe::Vec3& a, const qe::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+void StretchOverScreen(qe::Object& o) {
+    if (auto* rect = o.GetComponent<qe::RectTransform>()) rect->StretchOverParent();
+}
+
+// Finds the first live car of `cars` within the gap `gapOf(other)` of `c`.
+template <class Gap>
+bool AnyWithin(const std::map<int, qe::Ref<Car>>& cars, const qe::Vec3& at, Gap gapOf) {
+    for (const auto& [id, ref] : cars) {
+        const Car* o = ref.Get();
+        if (!o) continue;
+        qe::Vec3 p = o->transform().Position();
+        if (GetPosDis(p, at) <= gapOf(p)) return true;
+    }
+    return false;
+}
+
+template <class List>
+void EraseFirstId(List& list, int id) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (const Car* c = it->Get(); c && c->id == id) {
+            list.erase(it);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+std::map<int, qe::Ref<Car>>* LevelMgr::MovingCars(int type) {
+    switch (type) {
+        case kTop: return &topMovingCars;
+        case kRight: return &rightMovingCars;
+        case kDown: return &downMovingCars;
+        case kLeft: return &leftMovingCars;
+        default: return nullptr;
+    }
+}
+
+void LevelMgr::AddMovingCar(int type, Car& c) {
+    if (auto* cars = MovingCars(type)) (*cars)[c.id] = qe::Ref<Car>(&c);
+}
+
+void LevelMgr::RemoveMovingCar(int type, Car& c) {
+    if (auto* cars = MovingCars(type)) cars->erase(c.id);
+}
+
+bool LevelMgr::CheckCanOut(int type, const Car& c) const {
+    const qe::Vec3 at = c.transform().Position();
+    auto near = [](const qe::Vec3&) { return carAndCarBigDis; };
+    switch (type) {
+        case kTop:
+            return !AnyWithin(topMovingCars, at, [](const qe::Vec3&) { return carAndCarDis; });
+        case kRight:
+            if (AnyWithin(topMovingCars, at, near)) return false;
+            return !AnyWithin(rightMovingCars, at,
+                              [&](const qe::Vec3& o) { return o.z > at.z ? carAndCarBigDis : carAndCarDis; });
+        case kDown:
+            if (AnyWithin(rightMovingCars, at, near)) return false;
+            return !AnyWithin(downMovingCars, at,
+                              [&](const qe::Vec3& o) { return o.x > at.x ? carAndCarBigDis : carAndCarDis; });
+        case kLeft:
+            if (AnyWithin(downMovingCars, at, near)) return false;
+            return !AnyWithin(leftMovingCars, at,
+                              [&](const qe::Vec3& o) { return o.z < at.z ? carAndCarBigDis : carAndCarDis; });
+        default: return true;
+    }
+}
+
+void LevelMgr::RemoveCar(bool removeObj, int id) {
+    if (!removeObj) {
+        EraseFirstId(canRemoveList, id);
+        return;
+    }
+    if (canRemoveList.empty()) return;
+    size_t pick = std::uniform_int_distribution<size_t>(0, canRemoveList.size() - 1)(random_);
+    qe::Ref<Car> car = canRemoveList[pick];
+    canRemoveList.erase(canRemoveList.begin() + long(pick));
+    if (Car* c = car.Get()) c->SetInvincible();
+}
+
+void LevelMgr::OnlyRemoveCar(int id) { EraseFirstId(canRemoveList, id); }
+
+void LevelMgr::DecreaseAndCheckCarNums() {
+    if (nowCarNums-- != 1) return;
+    LevelHud* hud = LevelHud::Instance;
+    if (hud) hud->SetBtnAlive(false);
+    DataMgr* data = App::DataMgr();
+    int level = data ? data->GetLevel() : 1;
+    if (data) data->SetLevel(level + 1);
+    UMengReport::EndLevel(level, true, hud ? hud->nowSecondNums : 0);
+    if (App* app = App::Instance()) app->CheckAndUnLockLevelSome(level);
+    if (SoundMgr* sound = SoundMgr::Instance) sound->Vibrate(false);
+    if (hud) hud->isStop = true;
+    owner_.StartRoutine(LateOpenWin());
+}
+
+qe::Routine LevelMgr::LateOpenWin() {
+    if (SoundMgr* sound = SoundMgr::Instance) sound->PlayCaidai();
+    if (UIMgr* ui = App::GetUIMgr())
+        if (qe::Object* ribbon = ui->LoadUIRes("ColorRibborn", UIType::Panel)) StretchOverScreen(*ribbon);
+    co_await qe::WaitSeconds(kRibbonSeconds);
+    UIMgr* ui = App::GetUIMgr();
+    if (!ui) co_return;
+    ui->Close("ColorRibborn");
+    // The win panel comes with the HUD; until it ships, the ribbons are the whole celebration.
+    if (ResCache* cache = ResCache::Instance; !cache || !cache->Contains("WinPanel")) {
+        qe::Log::Info("WinPanel is not in the catalogues yet");
+        co_return;
+    }
+    ui->AsyncLoadUIRes("WinPanel", UIType::Panel, [](qe::Object* panel) {
+        if (!panel) return;
+        StretchOverScreen(*panel);
+        if (LevelHud* hud = LevelHud::Instance) hud->SetBtnAlive(true);
+    });
+}
+
+void LevelMgr::UpPole() {
+    if (ControlPole* pole = controlPole.Get()) pole->TurnUp();
+}
+
+void LevelMgr::DownPole() {
+    if (ControlPole* pole = controlPole.Get()) pole->TurnDown();
+}
+
+void LevelMgr::PlayColorRibbirn3D() {
+    if (ControlPole* pole = controlPole.Get()) pole->PlayEffect();
+}
+
+std::vector<Car*> LevelMgr::LevelCars() const {
+    std::vector<Car*> cars;
+    const qe::Object* par = allCarPar.Get();
+    if (!par) return cars;
+    for (const auto& holder : par->Children()) {
+        if (!holder->IsAlive() || holder->ChildCount() == 0) continue;
+        const qe::Object* body = holder->Child(0);
+        if (!body->IsAlive()) continue;
+        if (Car* car = body->GetComponent<Car>()) cars.push_back(car);
+    }
+    return cars;
+}
+
+void LevelMgr::StopAndSaveAllMovingCars() {
+    haveMovedCars.clear();
+    for (Car* car : LevelCars()) {
+        if (!car->isMove) continue;
+        haveMovedCars.emplace_back(car);
+        car->SetMove(false);
+    }
+}
+
+void LevelMgr::SetAllSaveStopCarMove() {
+    for (const qe::Ref<Car>& ref : haveMovedCars) {
+        Car* car = ref.Get();
+        if (!car) continue;
+        car->transform().SetPosition(car->lastStopPos);
+        car->SetMove(true);
+    }
+}
+
+std::vector<CarTempData> LevelMgr::GetAllInParkMoveData(int& otherWalk) {
+    std::vector<CarTempData> board;
+    otherWalk = 0;
+    for (Car* car : LevelCars()) {
+        if (car->parkState != CarParkState::InPark) continue;
+        CarTempData record{car->canMove, car->carScale, car->transform().Position()};
+        if (car->isMove) {
+            ++otherWalk;
+            record.pos = car->lastStopPos;
+            car->SetMove(false);
+        }
+        board.push_back(record);
+    }
+    return board;
+}
+
+void LevelMgr::RefreshLevel() {
+    if (LevelHud* hud = LevelHud::Instance) hud->FreshShowData(true);
+    if (qe::Object* level = nowLevelObj.Get()) World().Destroy(level);
+    LoadLevel();
+}
+
+void LevelMgr::ShowTutorial(int level) {
+    if (level == 1) PlanForLevel1();
+}
+
+void LevelMgr::PlanForLevel1() {
+    level1CarsQueue.clear();
+    controlCarMoveLevel1Queue.clear();
+    level1CarsArray = {};
+    if (const qe::Object* par = allCarPar.Get()) {
+        for (const auto& holder : par->Children()) {
+            if (holder->ChildCount() == 0) continue;
+            int slot = -1;
+            switch (int(std::lround(holder->transform().LocalPosition().z))) {
+                case 37: slot = 0; break;
+                case 40: slot = 1; break;
+                case 41: slot = 2; break;
+                case 38: slot = 3; break;
+                default: break;
+            }
+            if (slot >= 0) level1CarsArray[size_t(slot)] = holder->Child(0)->GetComponent<Car>();
+        }
+    }
+    for (const qe::Ref<Car>& car : level1CarsArray) level1CarsQueue.push_back(car);
+    for (const char* direction : controlCarMoveLevel1) controlCarMoveLevel1Queue.emplace_back(direction);
+    ShowCarArrow();
+}
+
+void LevelMgr::ShowCarArrow() {
+    if (level1CarsQueue.empty() || controlCarMoveLevel1Queue.empty()) return;
+    Car* car = level1CarsQueue.front().Get();
+    if (!car) return;
+    car->ShowArrow(controlCarMoveLevel1Queue.front());
+    car->courseAlive = true;
+}
+
+void LevelMgr::ChangeCarShowArrow() {
+    if (!level1CarsQueue.empty()) level1CarsQueue.pop_front();
+    if (!controlCarMoveLevel1Queue.empty()) controlCarMoveLevel1Queue.pop_front();
+    ShowCarArrow();
+}
