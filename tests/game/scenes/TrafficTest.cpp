@@ -19,6 +19,7 @@
 #include "game/data/PrefsFolder.h"
 #include "game/level/LevelMgr.h"
 #include "game/resources/GameBoot.h"
+#include "game/resources/ResCache.h"
 #include "game/shell/App.h"
 #include "game/traffic/ArrowPop.h"
 #include "game/traffic/Car.h"
@@ -271,11 +272,14 @@ TEST_F(TrafficLevel2, TheSavedBoardKeepsTheLotsCarsAndGivesBackTheCutStep) {
         EXPECT_LT(glm::length(board[i].pos - expected[i].pos), 1e-3f) << i;
     }
 
+    // Back from the city: the puzzle scene starts again and builds the saved board.
     Player().SetSaveTempCars(board);
     Player().SetSaveTemp(true);
-    Mgr().RefreshLevel();
-    ASSERT_TRUE(run.Until([&] { return Cars().size() == 3; }, 2.0f));
+    world.LoadScene(ResCache::kMainScene);
+    run.Step();
+    ASSERT_TRUE(run.Until([&] { return App::GetLevelMgr() && Mgr().allCarPar && Cars().size() == 3; }, 3.0f));
     EXPECT_EQ(Mgr().nowCarNums, 3);
+    EXPECT_FALSE(Player().GetSaveTemp()) << "the board is taken once";
     for (const CarTempData& saved : board) {
         bool found = false;
         for (const qe::Ref<Car>& c : Cars())
