@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "tools/levelc/LevelCompiler.h"
 #include "tools/levels/LevelPipeline.h"
 #include "tools/levels/LevelPlan.h"

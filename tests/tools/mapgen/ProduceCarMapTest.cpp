@@ -4,7 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "tools/levelc/TmxMap.h"
