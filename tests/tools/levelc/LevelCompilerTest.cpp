@@ -104,6 +104,38 @@ TEST(LevelCompilerTest, SmallMapBecomesTheLevelItDraws) {
     EXPECT_EQ(r.solution.moves[size_t(at(1))].dir, SwipeDir::Up);
 }
 
+TEST(SolutionTimerTest, OneCarDrivesToTheEdgeThenRoundTheLoopToTheGate) {
+    MapBuilder m = SmallMap();
+    m.cars[50][14] = m.cars[70][14] = 0;
+    m.step = 1;
+    m.people.clear();
+    LevelDataSO d = LevelCompiler::Build(m.Map(), 5);
+    // Five cells to the right edge; then 5 to the lane, 14.5 down, 25 along the bottom, 60.5 up past the gate.
+    double expected = SolutionTimer::kOpening + SolutionTimer::kSwipeGap + 5 / SolutionTimer::kInSpeed +
+                      (5 + 14.5 + 25 + 60.5) / SolutionTimer::kRoadSpeed;
+    EXPECT_NEAR(SolutionTimer::PlaySeconds(d, {{0, SwipeDir::Right}}), expected, 1e-4);
+}
+
+TEST(SolutionTimerTest, AMergingCarWaitsForACarComingDownItsRoad) {
+    MapBuilder m;
+    m.cars[41][12] = m.cars[41][13] = 0;  // top opening, x 12-13
+    m.cars[53][29] = m.cars[54][29] = 0;  // right opening, z 35-36
+    m.cars[59][12] = 33;                  // small along z: x 12-13, z 30-32, leaves up
+    m.cars[54][20] = 34;                  // small along x: x 20-22, z 35-36, leaves right
+    m.step = 2;
+    LevelDataSO d = LevelCompiler::Build(m.Map(), 5);
+    using T = SolutionTimer;
+    double firstMerges = T::kOpening + T::kSwipeGap + 16 / T::kInSpeed;
+    double secondAsks = firstMerges + T::kSwipeGap + 7 / T::kInSpeed;
+    // The first car turns down the right road at z 51.5 and is level with the second (z 36), exactly 4 away, 35
+    // units on; until then it is coming within the wide gap, so the second asks again until it has passed.
+    int retries = 0;
+    while (secondAsks + retries * T::kRetry <= firstMerges + 35 / T::kRoadSpeed + 1e-5) ++retries;
+    double secondDone = secondAsks + retries * T::kRetry + (4 + 21.5 + 25 + 60.5) / T::kRoadSpeed;
+    EXPECT_GE(retries, 10);
+    EXPECT_NEAR(T::PlaySeconds(d, {{1, SwipeDir::Up}, {0, SwipeDir::Right}}), secondDone, 1e-3);
+}
+
 struct BadMap {
     const char* name;
     void (*spoil)(MapBuilder&);
