@@ -93,6 +93,12 @@ qe::Quat LevelMgr::kFixedRotation() { return qe::FromEuler({55.978f, -8.323f, 0.
 
 LevelMgr::LevelMgr(qe::Component& owner) : owner_(owner) {
     LevelTypes::ApplyLayers(World().layers);
+    Instance = this;
+}
+
+LevelMgr::~LevelMgr() {
+    *alive_ = false;
+    if (Instance == this) Instance = nullptr;
 }
 
 qe::World& LevelMgr::World() const { return owner_.GetWorld(); }

@@ -18,6 +18,7 @@
 #include "engine/core/Routine.h"
 #include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
+#include "game/hud/LevelControl.h"
 #include "game/level/CarTempData.h"
 #include "game/level/LevelDataSO.h"
 
@@ -30,7 +31,7 @@ class World;
 class Component;
 }  // namespace qe
 
-class LevelMgr {
+class LevelMgr : public LevelControl {
 public:
     static constexpr float kFovy = 45;
     static constexpr float kFlightSeconds = 1;
@@ -54,7 +55,7 @@ public:
 
     /// A manager for the scene `owner` lives in; its timed work runs on `owner` (the application object).
     explicit LevelMgr(qe::Component& owner);
-    ~LevelMgr() { *alive_ = false; }
+    ~LevelMgr() override;
     LevelMgr(const LevelMgr&) = delete;
     LevelMgr& operator=(const LevelMgr&) = delete;
 
@@ -115,7 +116,7 @@ public:
     std::vector<qe::Ref<Car>>& GetInParkCarList() { return canRemoveList; }
     int GetAllInParkCar() const { return int(canRemoveList.size()); }
     /// Drops car `id` from the lot's list; with `removeObj`, sends a random car of the lot out through everything.
-    void RemoveCar(bool removeObj, int id);
+    void RemoveCar(bool removeObj, int id) override;
     void OnlyRemoveCar(int id);
     /// One car has got out; the last one wins the level.
     void DecreaseAndCheckCarNums();
@@ -128,9 +129,11 @@ public:
     /// Puts each remembered car back where it last stood and lets it drive on.
     void SetAllSaveStopCarMove();
     /// The cars still in the lot as a saved board; cars caught driving are stopped and counted in `otherWalk`.
-    std::vector<CarTempData> GetAllInParkMoveData(int& otherWalk);
+    std::vector<CarTempData> GetAllInParkMoveData(int& otherWalk) override;
     /// Builds the current level afresh.
-    void RefreshLevel();
+    void RefreshLevel() override;
+    int InParkCarCount() const override { return GetAllInParkCar(); }
+    bool AnyInParkCarMoving() const override;
 
     void ShowTutorial(int level);
     void PlanForLevel1();

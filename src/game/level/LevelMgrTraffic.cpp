@@ -2,7 +2,6 @@
 // the freeze after an accident, the saved board and the level-1 tutorial.
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
@@ -11,7 +10,6 @@
 #include "game/level/LevelMgr.h"
 #include "game/platform/SoundMgr.h"
 #include "game/platform/UMengReport.h"
-#include "game/resources/ResCache.h"
 #include "game/shell/App.h"
 #include "game/traffic/Car.h"
 #include "game/traffic/ControlPole.h"
@@ -105,6 +103,12 @@ void LevelMgr::RemoveCar(bool removeObj, int id) {
 
 void LevelMgr::OnlyRemoveCar(int id) { EraseFirstId(canRemoveList, id); }
 
+bool LevelMgr::AnyInParkCarMoving() const {
+    for (const qe::Ref<Car>& ref : canRemoveList)
+        if (const Car* c = ref.Get(); c && c->isMove) return true;
+    return false;
+}
+
 void LevelMgr::DecreaseAndCheckCarNums() {
     if (nowCarNums-- != 1) return;
     LevelHud* hud = LevelHud::Instance;
@@ -127,11 +131,6 @@ qe::Routine LevelMgr::LateOpenWin() {
     UIMgr* ui = App::GetUIMgr();
     if (!ui) co_return;
     ui->Close("ColorRibborn");
-    // The win panel comes with the HUD; until it ships, the ribbons are the whole celebration.
-    if (ResCache* cache = ResCache::Instance; !cache || !cache->Contains("WinPanel")) {
-        qe::Log::Info("WinPanel is not in the catalogues yet");
-        co_return;
-    }
     ui->AsyncLoadUIRes("WinPanel", UIType::Panel, [](qe::Object* panel) {
         if (!panel) return;
         StretchOverScreen(*panel);

@@ -17,6 +17,7 @@
 #include "fakes/RecordingHost.h"
 #include "game/data/DataMgr.h"
 #include "game/data/PrefsFolder.h"
+#include "game/hud/WinPanel.h"
 #include "game/level/LevelMgr.h"
 #include "game/resources/GameBoot.h"
 #include "game/resources/ResCache.h"
@@ -125,8 +126,10 @@ TEST_F(Traffic, TheTutorialPlayedByItsFourSwipesWinsWithTheArrowsOneAfterTheOthe
     ASSERT_TRUE(run.Until([] { return Mgr().nowCarNums == 0; }, 12.0f)) << "every car leaves the play area";
     EXPECT_EQ(Player().GetLevel(), 2) << "won once";
     EXPECT_TRUE(App::GetUIMgr()->GetInsObj("ColorRibborn")) << "ribbons over the win";
+    EXPECT_EQ(world.FindComponent<WinPanel>(), nullptr) << "the win panel waits for the ribbons";
     run.Seconds(1.7f);
     EXPECT_FALSE(App::GetUIMgr()->GetInsObj("ColorRibborn"));
+    EXPECT_TRUE(run.Until([&] { return world.FindComponent<WinPanel>() != nullptr; }, 1.0f)) << "then it opens";
     EXPECT_EQ(Player().GetLevel(), 2);
     EXPECT_TRUE(Cars().empty()) << "every body destroyed, containers kept";
     EXPECT_EQ(Player().GetTaskVO().smallCar, 2);
