@@ -17,9 +17,11 @@
 #include "game/traffic/TurnType.h"
 
 namespace qe {
+class Collider;
 class Rigidbody;
-}
+}  // namespace qe
 class ArrowPop;
+class PersonPatrol;
 
 class Car : public qe::Component {
 public:
@@ -92,9 +94,13 @@ public:
     /// Driving and outside the play area.
     bool IsCompletelyOut() const;
 
+    /// A bumped car's wobble: tipped forwards or back, pitched by a bump along its axis, else rolled.
+    void ReceiveInline(bool forward, bool sameMoveType);
+
     void OnCreate() override;
     void OnStart() override;
     void FixedUpdate() override;
+    void OnTriggerEnter(qe::Collider& other) override;
     void OnDestroy() override;
 
 private:
@@ -105,4 +111,31 @@ private:
     /// The road is free for `car` at side `type` and it is not wobbling.
     bool MayLeave(int type, const Car& car) const;
     void Leave(const std::function<void()>& ac);
+
+    // Contacts (CarContact.cpp).
+    void HitHinder(qe::Object& hinder);
+    void HitCar(Car& other);
+    void JudgeThenReturn(Car& other);
+    void CheckTouchThenReturn(qe::Object& tra, float offsetValue, bool hinder);
+    qe::Routine ShowTouchLocalCar(qe::Vec3 pos, bool hinder, float time);
+    /// Bounced side-on while its side mark is set and it has not turned out yet.
+    bool GetOutFirst() const;
+    qe::Routine SideBumpExit();
+    void NameSignRoad(int side);
+    void ShowTouchWall(qe::Object& obj, bool upright, bool hor);
+    void CheckAndLetOtherInline(Car& other);
+    qe::Routine Inline(float v, bool same);
+    qe::Routine WaitAWhile(qe::Ref<Car> c);
+    void Puff();
+    void StopVelocity();
+    /// Zero velocity, on the pinned lane if it has one.
+    void StopInPlace();
+    void ShowTouchMan(PersonPatrol& person);
+    qe::Routine CrashThenFail(qe::Ref<qe::Object> mask, qe::Ref<PersonPatrol> man);
+    /// Back where it last stood, then the probe decides whether that place is still its own.
+    void Revive(qe::Ref<PersonPatrol> man);
+    qe::Routine PosHaveCar(qe::Vec3 pos, qe::Ref<PersonPatrol> man);
+    qe::Object* MakeProbe(const qe::Vec3& pos);
+
+    qe::Quat restRotation_{1, 0, 0, 0};
 };
