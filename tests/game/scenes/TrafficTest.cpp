@@ -17,6 +17,7 @@
 #include "fakes/RecordingHost.h"
 #include "game/data/DataMgr.h"
 #include "game/data/PrefsFolder.h"
+#include "game/hud/LevelHud.h"
 #include "game/hud/WinPanel.h"
 #include "game/level/LevelMgr.h"
 #include "game/resources/GameBoot.h"
@@ -25,6 +26,7 @@
 #include "game/traffic/ArrowPop.h"
 #include "game/traffic/Car.h"
 #include "game/traffic/ControlPole.h"
+#include "game/traffic/Express.h"
 #include "game/traffic/MyGameInput.h"
 #include "game/ui/UIMgr.h"
 
@@ -158,9 +160,14 @@ TEST_F(Traffic, TheFirstDragDecidesTheGestureAndFrozenPlayTakesNoSwipes) {
     EXPECT_FALSE(car->isMove) << "no swipes while play is frozen";
 
     App::Instance()->canToMove = true;
+    ASSERT_NE(LevelHud::Instance, nullptr);
+    int steps = LevelHud::Instance->nowWalk;
     Swipe(*car, kRightLot);
     EXPECT_TRUE(car->isMove);
     EXPECT_FALSE(car->moveFront) << "a horizontal car swiped right drives backwards";
+    Swipe(*car, -kRightLot);
+    EXPECT_FALSE(car->moveFront) << "a moving car takes no swipe";
+    EXPECT_EQ(LevelHud::Instance->nowWalk, steps - 1) << "and two swipes on it cost one step";
 }
 
 // Level 2: two short horizontal cars at the right edge, one above the other, and two vertical ones at the top.
@@ -194,6 +201,7 @@ TEST_F(TrafficLevel2, CarsWaitAtTheEdgeForTheRoadTurnRoundTheLotLiftTheGateAndAr
     ASSERT_TRUE(run.Until([&] { return second->parkState == CarParkState::OutPark; }, 1.0f)) << "stops at the edge";
     EXPECT_TRUE(second->crowed);
     EXPECT_FALSE(Mgr().CheckCanOut(1, *second)) << "the first car comes down toward it";
+    EXPECT_TRUE(run.Until([&] { return world.FindComponent<Express>() != nullptr; }, 0.5f)) << "a waiting bubble";
     int waited = 0;
     while (second->parkState == CarParkState::OutPark && waited < 300) {
         EXPECT_LT(glm::length(second->body->velocity), 1e-3f);
@@ -247,6 +255,43 @@ TEST_F(TrafficLevel2, ACarParkedAgainstTheEdgeLeavesByTheSideItIsSwipedTo) {
     Swipe(*other, kRightLot);
     ASSERT_TRUE(run.Until([&] { return other->roadSign != CarMoveRoadSign::None; }, 3.0f));
     EXPECT_EQ(other->roadSign, CarMoveRoadSign::Right) << "and stops one driving out through it";
+}
+
+TEST_F(TrafficLevel2, AFreezeStopsEveryDrivingCarAndTheResumeDrivesThemOn) {
+    qe::Ref<Car> onRoad(ById(0)), inLot(ById(3)), standing(ById(2));
+    Swipe(*onRoad, kRightLot);
+    ASSERT_TRUE(run.Until([&] { return OnRoad(onRoad); }, 2.0f));
+    Swipe(*inLot, -kUpLot);
+    ASSERT_TRUE(inLot->isMove);
+    Mgr().StopAndSaveAllMovingCars();
+    EXPECT_EQ(Mgr().haveMovedCars.size(), 2u);
+    qe::Vec3 a = onRoad->transform().Position(), b = inLot->transform().Position();
+    run.Frames(20);
+    EXPECT_LT(glm::length(onRoad->transform().Position() - a), 1e-3f);
+    EXPECT_LT(glm::length(inLot->transform().Position() - b), 1e-3f);
+    EXPECT_FALSE(standing->isMove);
+
+    Mgr().SetAllSaveStopCarMove();
+    EXPECT_TRUE(onRoad->isMove && inLot->isMove);
+    EXPECT_FALSE(standing->isMove) << "only the frozen cars drive on";
+    run.Frames(5);
+    EXPECT_GT(glm::length(inLot->transform().Position() - b), 0.5f);
+}
+
+TEST_F(TrafficLevel2, TheRemoveItemSendsOneCarOfTheLotOutForwards) {
+    Mgr().RemoveCar(true, 0);
+    ASSERT_EQ(Mgr().GetAllInParkCar(), 3);
+    int sent = 0;
+    for (const qe::Ref<Car>& c : Cars()) {
+        if (!c->invincible) continue;
+        ++sent;
+        EXPECT_TRUE(c->isMove && c->moveFront);
+        for (const qe::Ref<Car>& left : Mgr().GetInParkCarList()) EXPECT_NE(left.Get(), c.Get());
+    }
+    EXPECT_EQ(sent, 1);
+    for (int i = 0; i < 3; ++i) Mgr().RemoveCar(true, 0);
+    Mgr().RemoveCar(true, 0);
+    EXPECT_EQ(Mgr().GetAllInParkCar(), 0) << "an empty lot does nothing";
 }
 
 TEST_F(TrafficLevel2, TheSavedBoardKeepsTheLotsCarsAndGivesBackTheCutStep) {
