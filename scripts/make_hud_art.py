@@ -73,12 +73,20 @@ def label(value, size, color="#ffffff", pos=(0, 0), box=None):
     return node("Label", [at([0.5, 0.5], list(pos), box or [400, size + 16]), text(value, size, color)])
 
 
+def darker(color, k=0.72):
+    """The same hue, darker; keeps the alpha."""
+    h = color.lstrip("#")
+    rgb = [round(int(h[i:i + 2], 16) * k) for i in (0, 2, 4)]
+    return "#" + "".join(f"{v:02x}" for v in rgb) + h[6:]
+
+
 def shadowed(name, anchor, pos, size, color, radius, children, extra=None, active=True):
-    """A rounded face over a darker lip: reads as a pressable tile."""
-    lip = node("Lip", [rect(anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, -6], sizeDelta=[0, 0]),
-                       image("#00000040", radius)])
-    comps = [at(anchor, pos, size), image(color, radius, ray=True)] + (extra or [])
-    return node(name, comps, [lip] + children, active=active)
+    """A rounded face over a darker lip: reads as a pressable tile. The object's own image is the lip, so it
+    takes the clicks and the press tint."""
+    face = node("Face", [rect(anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 3], sizeDelta=[0, -6]),
+                         image(color, radius)])
+    comps = [at(anchor, pos, size), image(darker(color), radius, ray=True)] + (extra or [])
+    return node(name, comps, [face] + children, active=active)
 
 
 def button(name, anchor, pos, size, color, radius, children, active=True):
@@ -152,8 +160,9 @@ def skin_progress(y):
                           image(GOLD, 13, type="Filled", fillMethod="Horizontal", fillAmount=0.5)]),
             node("Key", [at([0.5, 0.5], [-60, -18], [200, 34]), text("0/5", 24, INK)]),
             node("SkinIcon", [at([1, 0.5], [-60, 0], [110, 110]), image("#ffffff", 20)], [
-                node("Lock", [at([0.5, 0.5], [0, 0], [56, 56]), image(GREY, 12)],
-                     [node("Shackle", [at([0.5, 1], [0, 16], [34, 30]), image(GREY, 15)])]),
+                node("Lock", [at([1, 0], [-18, 18], [36, 30]), image(INK, 8)],
+                     [node("Shackle", [at([0.5, 1], [0, 10], [22, 22]), image(INK, 11)],
+                           [node("Hole", [at([0.5, 0.5], [0, -2], [10, 12]), image("#ffffff", 5)])])]),
             ]),
         ]),
     ])
@@ -275,7 +284,7 @@ def fail_panel():
     children = [
         ribbon("挑战失败", RED, 200),
         node("FailText", [at([0.5, 0.5], [0, 80], [480, 80]), text("步数耗尽", 54, RED)]),
-        node("Express", [at([0.5, 0.5], [0, 0], [0, 0])]),
+        node("Express", [at([0.5, 0.5], [190, 250], [0, 0])]),
         node("Hint", [at([0.5, 0.5], [0, -20], [480, 50]), text("看一段视频，继续挑战", 28, INK)]),
         video_button("AliveBtn", (0, -120), (420, 110), GREEN, "复活", caption_name="Label"),
         button("NextBtn", [0.5, 0.5], [0, -230], [240, 70], GREY, 35,
@@ -293,7 +302,7 @@ def fail_panel():
 def fail_next_panel():
     children = [
         ribbon("关卡失败", "#868e96", 300),
-        node("Express", [at([0.5, 0.5], [0, 250], [0, 0])]),
+        node("Express", [at([0.5, 0.5], [210, 320], [0, 0])]),
         node("GetNums", [at([0.5, 0.5], [0, 170], [400, 70]), text("+400", 60, "#f08c00")]),
         node("Rate", [at([0.5, 0.5], [0, 115], [300, 44]), text("获得x2", 32, INK)]),
         roulette(30),

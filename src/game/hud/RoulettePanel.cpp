@@ -54,6 +54,8 @@ bool RoulettePanel::ShowSkinProgress(int passed, int target) {
     App::GetUIMgr()->AsyncLoadUIPopRes(preview, UIType::Panel, [mount](qe::Object* o) {
         if (!mount) return;
         o->SetParent(mount.Get(), false);
+        // Under the lock, which stays on top until the skin is earned.
+        o->SetAsFirstSibling();
         o->transform().SetLocalPosition({0, 0, 0});
         o->transform().SetLocalScale({1, 1, 1});
     });

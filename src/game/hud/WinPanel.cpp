@@ -69,6 +69,8 @@ void WinPanel::RefreshSkin() {
     int target = app->GetTarget(float(won), true);
     if (!ShowSkinProgress(won, target) || target != won) return;
     if (lockTra) lockTra->SetActive(false);
+    // Only a pop-up that can open may hide the panel: nothing else would bring it back.
+    if (!PanelOpener::Ready("SkinGetPop")) return;
     GetObject().transform().SetLocalPosition({10000, 10000, 10000});
     PanelOpener::Open("SkinGetPop", UIType::Pop, [](qe::Object* pop) { pop->transform().SetLocalPosition({0, 0, 0}); });
 }

@@ -100,7 +100,7 @@ TEST_F(WinPanelScene, AWatchedVideoPaysTheZoneOnceAndAFailedOneLeavesTheBase) {
     EXPECT_EQ(Data().GetCoin(), coins + 200) << "no answer from the video: the base on start";
 }
 
-TEST_F(WinPanelScene, SkinProgressCountsTowardTheNextLevelSkinAndItsWinOpensThePopUp) {
+TEST_F(WinPanelScene, SkinProgressCountsTowardTheNextLevelSkinAndItsWinShowsTheSkinUnlocked) {
     App::Instance()->m_Cars = {{SkinType::Car, 0, UnlockType::Level, 5}, {SkinType::Car, 1, UnlockType::Level, 10}};
     App::Instance()->m_Persons.clear();
     App::Instance()->m_Particles.clear();
@@ -112,7 +112,7 @@ TEST_F(WinPanelScene, SkinProgressCountsTowardTheNextLevelSkinAndItsWinOpensTheP
     EXPECT_FLOAT_EQ(win->activeSkinSlider->FillAmount(), 0.8f);
     run.Frames(3);
     ASSERT_GT(win->levelSkinParTra->ChildCount(), 1u);
-    EXPECT_EQ(win->levelSkinParTra->Children().back()->Name(), "PackLevelSkin5(Clone)");
+    EXPECT_EQ(win->levelSkinParTra->Child(0)->Name(), "PackLevelSkin5(Clone)");
     EXPECT_TRUE(win->lockTra->ActiveSelf());
     EXPECT_EQ(win->GetObject().transform().LocalPosition(), (qe::Vec3{0, 0, 0}));
     Tap(win->startBtn.Get());
@@ -120,12 +120,15 @@ TEST_F(WinPanelScene, SkinProgressCountsTowardTheNextLevelSkinAndItsWinOpensTheP
     win = OpenAfterWinning(5);
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->keyText->text, "5/5");
-    EXPECT_FALSE(win->lockTra->ActiveSelf());
-    EXPECT_EQ(win->GetObject().transform().LocalPosition(), (qe::Vec3{10000, 10000, 10000}))
-        << "out of sight behind the skin pop-up";
+    EXPECT_FALSE(win->lockTra->ActiveSelf()) << "this win unlocked the skin";
+    EXPECT_EQ(win->GetObject().transform().LocalPosition(), (qe::Vec3{0, 0, 0}))
+        << "stays in sight while the skin pop-up has no template to open";
+    win->GetObject().transform().SetLocalPosition({10000, 10000, 10000});
     EventMgr::Instance().Excute(EventType::WinPanlResetEvent);
-    EXPECT_EQ(win->GetObject().transform().LocalPosition(), (qe::Vec3{0, 0, 0}));
+    EXPECT_EQ(win->GetObject().transform().LocalPosition(), (qe::Vec3{0, 0, 0})) << "the pop-up's closing brings it back";
+    int coins = Data().GetCoin();
     Tap(win->startBtn.Get());
+    EXPECT_EQ(Data().GetCoin(), coins + 200);
 
     App::Instance()->maxSkinLevel = 4;
     win = OpenAfterWinning(6);
