@@ -171,7 +171,7 @@ void HomePanel::AdjustLayout(float y) {
 void HomePanel::RefreshLevel(bool driving, bool noShowStart) {
     FreshShowData(true);
     if (driving) {
-        if (LevelControl::Instance) LevelControl::Instance->RefreshLevel();
+        LevelControl::Current().RefreshLevel();
         GetWorld().time.timeScale = 1;
         nowSecondNums = 0;
         if (buildCor.Running()) {
@@ -269,8 +269,8 @@ void HomePanel::DecreaseWalk() {
 qe::Routine HomePanel::WalkWatch() {
     do {
         co_await qe::WaitSeconds(kWalkWatch);
-    } while (LevelControl::Instance && LevelControl::Instance->AnyInParkCarMoving());
-    int left = LevelControl::Instance ? LevelControl::Instance->InParkCarCount() : 0;
+    } while (LevelControl::Current().AnyInParkCarMoving());
+    int left = LevelControl::Current().InParkCarCount();
     if (left == 0) {
         MyLog::Info("步数耗尽？：" + std::to_string(left));
         co_return;
@@ -392,9 +392,9 @@ void HomePanel::OpenBuild() {
 
 void HomePanel::SaveAllCar() {
     DataMgr* data = App::DataMgr();
-    if (!data || !LevelControl::Instance) return;
+    if (!data) return;
     int otherWalk = 0;
-    data->SetSaveTempCars(LevelControl::Instance->GetAllInParkMoveData(otherWalk));
+    data->SetSaveTempCars(LevelControl::Current().GetAllInParkMoveData(otherWalk));
     data->tempTime = nowTime;
     data->tempWalk = nowWalk + otherWalk;
     if (data->GetSaveTempCars().empty()) data->SetLevel(data->GetLevel() + 1);
@@ -453,7 +453,7 @@ void HomePanel::Btn_FrontLevel() {
     DataMgr* data = App::DataMgr();
     if (!data || PreventQuickTwiceClick(kLevelGuard)) return;
     data->SetLevel(data->GetLevel() == 1 ? App::MaxLevel : data->GetLevel() - 1);
-    if (LevelControl::Instance) LevelControl::Instance->RefreshLevel();
+    LevelControl::Current().RefreshLevel();
 }
 
 void HomePanel::Btn_AfterLevel() {
@@ -461,5 +461,5 @@ void HomePanel::Btn_AfterLevel() {
     if (!data || PreventQuickTwiceClick(kLevelGuard)) return;
     if (App* app = App::Instance()) app->CheckAndUnLockLevelSome(data->GetLevel() + 1);
     data->SetLevel(data->GetLevel() + 1);
-    if (LevelControl::Instance) LevelControl::Instance->RefreshLevel();
+    LevelControl::Current().RefreshLevel();
 }

@@ -53,7 +53,7 @@ void ItemRemovePop::InvokeFunction() {
 }
 
 void ItemRemovePop::RemoveCar() {
-    if (LevelControl::Instance) LevelControl::Instance->RemoveCar(true, 0);
+    LevelControl::Current().RemoveCar(true, 0);
     Close();
 }
 

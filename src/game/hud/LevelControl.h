@@ -1,14 +1,16 @@
 #pragma once
-// What the HUD panels ask of the level manager. The level manager derives from this and registers itself
-// in Instance while it lives; with none registered the panels skip what only it can do.
+// What the HUD panels ask of the level manager: the puzzle scene's LevelMgr unless another lot is
+// registered in Instance (a test's, say).
 #include <vector>
 
 #include "game/level/CarTempData.h"
 
 class LevelControl {
 public:
-    /// The live level manager, or null.
+    /// A lot standing in for the level manager, or null.
     static inline LevelControl* Instance = nullptr;
+    /// Instance when set, else the scene's level manager (which does nothing while there is none).
+    static LevelControl& Current();
 
     virtual ~LevelControl() = default;
 

@@ -123,7 +123,7 @@ void WinPanel::OnVideoOrShareSuccess() {
 
 void WinPanel::StartGame() {
     if (!_seeAdSuccess) PanelHelpers::PayCoins(kBaseCoins);
-    if (LevelControl::Instance) LevelControl::Instance->RefreshLevel();
+    LevelControl::Current().RefreshLevel();
     PanelOpener::OpenNow("StartPanel", UIType::Panel);
     StopListening();
     GetWorld().Destroy(&GetObject());
