@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/DataMgr.h"
@@ -109,16 +110,21 @@ bool LevelBot::WaitStanding(const BotPlan& plan, std::string* error) {
 
 bool LevelBot::TapPanelButton(const std::string& panel, const std::string& button, float seconds) {
     qe::Object* target = nullptr;
+    int settledFrames = 0;
+    // A panel pops in from its first frame on, moving its buttons; tap once it has stood still a frame.
     auto ready = [&] {
         target = nullptr;
         for (const auto& root : world_.Roots()) {
             qe::Object* p = FindByPrefix(*root, panel);
             qe::Object* b = p ? FindByPrefix(*p, button) : nullptr;
             auto* selectable = b ? b->GetComponent<qe::Selectable>() : nullptr;
-            if (selectable && selectable->IsInteractable() && b->GetComponent<qe::RectTransform>()) target = b;
-            if (target) return true;
+            if (selectable && selectable->IsInteractable() && b->GetComponent<qe::RectTransform>() &&
+                !qe::Tween::IsTweening(p))
+                target = b;
+            if (target) break;
         }
-        return false;
+        settledFrames = target ? settledFrames + 1 : 0;
+        return settledFrames >= 2;
     };
     if (!run_.Until(ready, seconds)) return false;
     auto corners = target->GetComponent<qe::RectTransform>()->WorldCorners();
