@@ -1,4 +1,5 @@
-// Whole-game headless play: the tutorial and a dense level played by their recorded winning swipes.
+// Whole-game headless play: the tutorial and the densest level without pedestrians (237, 32 cars) played by
+// their recorded winning swipes.
 // The figure is simulated seconds per wall second while playing (start-up and loading are not timed).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -118,6 +119,6 @@ void BM_PlayLevel(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PlayLevel)->Arg(1)->Arg(400)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayLevel)->Arg(1)->Arg(237)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
