@@ -81,6 +81,11 @@ int RunDesktop(World& world, const FrontEndOptions& options) {
         if (options.keepRunning && !options.keepRunning()) break;
         if (GLFWwindow* w = context->Window()) {
             glfwPollEvents();
+            // A minimised game is paused, as on a phone: no frames until it comes back.
+            while (glfwGetWindowAttrib(w, GLFW_ICONIFIED) && !glfwWindowShouldClose(w)) {
+                glfwWaitEvents();
+                last = Clock::now();
+            }
             if (glfwWindowShouldClose(w)) break;
         }
         auto now = Clock::now();
