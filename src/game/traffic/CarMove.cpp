@@ -1,7 +1,6 @@
-// The movement half of Car: driving, waiting at the lot edge, leaving the play area, bubbles, arrow and trail.
+// The movement half of Car: driving, waiting at the lot edge, leaving the play area, its bubbles and the tutorial arrow.
 #include <random>
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"

@@ -94,14 +94,14 @@ void TurnCar::OnLane(Car& car) const {
     }
 }
 
-void TurnCar::AtLotEdge(Car& car, bool frontSensor) const {
+void TurnCar::AtLotEdge(Car& car, bool frontSensor) {
     LevelMgr* mgr = App::GetLevelMgr();
     car.parkState = CarParkState::OutPark;
     if (mgr) mgr->ChangeWaitNums(true);
     car.SetMove(false);
     car.crowed = true;
     GetFrontAfter(car);
-    qe::Ref<TurnCar> box(const_cast<TurnCar*>(this));
+    qe::Ref<TurnCar> box(this);
     qe::Ref<Car> self(&car);
     CarMoveRoadSign side = SideOf(GetObject().Name());
     auto go = [self, box, frontSensor] {

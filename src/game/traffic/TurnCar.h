@@ -36,6 +36,6 @@ private:
     void NameSignRoad(Car& c) const;
     void AtCorner(Car& car) const;
     void OnLane(Car& car) const;
-    void AtLotEdge(Car& car, bool frontSensor) const;
+    void AtLotEdge(Car& car, bool frontSensor);
     void Pin(Car& car) const;
 };
