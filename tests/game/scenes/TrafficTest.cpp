@@ -20,6 +20,7 @@
 #include "game/hud/LevelHud.h"
 #include "game/hud/WinPanel.h"
 #include "game/level/LevelMgr.h"
+#include "game/platform/UMengReport.h"
 #include "game/resources/GameBoot.h"
 #include "game/resources/ResCache.h"
 #include "game/shell/App.h"
@@ -55,6 +56,7 @@ protected:
             << "the gate is up and the camera has flown in";
     }
     void TearDown() override {
+        UMengReport::SetChannel(nullptr);
         GameBoot::Uninstall();
         qe::Log::SetQuiet(false);
     }
@@ -143,6 +145,10 @@ TEST_F(Traffic, TheTutorialPlayedByItsFourSwipesWinsWithTheArrowsOneAfterTheOthe
 TEST_F(Traffic, TheFirstDragDecidesTheGestureAndFrozenPlayTakesNoSwipes) {
     qe::Ref<Car> car(CarInRow(37));
     ASSERT_TRUE(car && car->courseAlive);
+    std::vector<std::string> starts;
+    UMengReport::SetChannel([&](const std::string& hook, const std::vector<std::string>& args) {
+        if (hook == "StartLevel") starts.push_back(args.empty() ? "" : args[0]);
+    });
     qe::Vec2 from = ScreenOf(*car);
     run.PointerDown(from);
     run.Step();
@@ -168,6 +174,8 @@ TEST_F(Traffic, TheFirstDragDecidesTheGestureAndFrozenPlayTakesNoSwipes) {
     Swipe(*car, -kRightLot);
     EXPECT_FALSE(car->moveFront) << "a moving car takes no swipe";
     EXPECT_EQ(LevelHud::Instance->nowWalk, steps - 1) << "and two swipes on it cost one step";
+    UMengReport::SetChannel(nullptr);
+    EXPECT_EQ(starts, std::vector<std::string>{"1"}) << "the level's start is reported on its first drag only";
 }
 
 // Level 2: two short horizontal cars at the right edge, one above the other, and two vertical ones at the top.
