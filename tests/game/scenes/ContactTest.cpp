@@ -112,104 +112,68 @@ protected:
 };
 
 TEST_F(Contacts, ADrivingCarSettlesAtTheStopDistanceFromWhatItHit) {
+    enum class Thing { Car, HorWall, VerWall, Obstacle };
     struct Case {
         const char* what;
-        std::vector<Placed> cars;
-        Vec3 driver;
+        Placed driver;
         bool front;
-        std::vector<Vec3> horWalls, verWalls, obstacles;
-        Vec3 hit;
+        Thing thing;
+        Placed hit;  // the kind counts for a car only
         float distance;
     };
+    // clang-format off
     const Case cases[] = {
-        {"mid along x into a small",
-         {{Kind::MidRight, {14, 0, 20}}, {Kind::SmallRight, {22, 0, 20}}},
-         {14, 0, 20},
-         false,
-         {},
-         {},
-         {},
-         {22, 0, 20},
-         3.4f},
-        {"big along z into a mid",
-         {{Kind::BigDown, {15, 0, 14}}, {Kind::MidDown, {15, 0, 25}}},
-         {15, 0, 14},
-         true,
-         {},
-         {},
-         {},
-         {15, 0, 25},
-         4.5f},
-        {"big along x into a crossing small",
-         {{Kind::BigRight, {13, 0, 16}}, {Kind::SmallDown, {22, 0, 16}}},
-         {13, 0, 16},
-         false,
-         {},
-         {},
-         {},
-         {22, 0, 16},
-         3.5f},
-        {"small along z into a wall",
-         {{Kind::SmallDown, {20, 0, 16}}},
-         {20, 0, 16},
-         false,
-         {{20, 0, 11.5f}},
-         {},
-         {},
-         {20, 0, 11.5f},
-         1.8f},
-        {"mid along x into a wall",
-         {{Kind::MidRight, {15, 0, 24}}},
-         {15, 0, 24},
-         true,
-         {},
-         {{10.5f, 0, 24}},
-         {},
-         {10.5f, 0, 24},
-         2.2f},
-        {"big along x into an obstacle",
-         {{Kind::BigRight, {14, 0, 27}}},
-         {14, 0, 27},
-         false,
-         {},
-         {},
-         {{24.5f, 0, 27}},
-         {24.5f, 0, 27},
-         3.15f},
+        {"mid along x into a small", {Kind::MidRight, {14, 0, 20}}, false, Thing::Car, {Kind::SmallRight, {22, 0, 20}}, 3.4f},
+        {"big along z into a mid", {Kind::BigDown, {15, 0, 14}}, true, Thing::Car, {Kind::MidDown, {15, 0, 25}}, 4.5f},
+        {"big along x into a crossing small", {Kind::BigRight, {13, 0, 16}}, false, Thing::Car, {Kind::SmallDown, {22, 0, 16}}, 3.5f},
+        {"small along z into a wall", {Kind::SmallDown, {20, 0, 16}}, false, Thing::HorWall, {Kind::BigRight, {20, 0, 11.5f}}, 1.8f},
+        {"mid along x into a wall", {Kind::MidRight, {15, 0, 24}}, true, Thing::VerWall, {Kind::BigRight, {10.5f, 0, 24}}, 2.2f},
+        {"big along x into an obstacle", {Kind::BigRight, {14, 0, 27}}, false, Thing::Obstacle, {Kind::BigRight, {24.5f, 0, 27}}, 3.15f},
     };
+    // clang-format on
     int number = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelDataSO data = Lot(number++, c.cars);
-        data.horWallList = c.horWalls;
-        data.verWallList = c.verWalls;
-        data.obstacleOneOneList = c.obstacles;
-        Build(data);
-        Car* car = CarAt(c.driver);
+        std::vector<Placed> cars = {c.driver};
+        if (c.thing == Thing::Car) cars.push_back(c.hit);
+        LevelDataSO data = Lot(number++, cars);
+        if (c.thing == Thing::HorWall) data.horWallList = {c.hit.at};
+        if (c.thing == Thing::VerWall) data.verWallList = {c.hit.at};
+        if (c.thing == Thing::Obstacle) data.obstacleOneOneList = {c.hit.at};
+        qe::Object* root = Build(data);
+        Car* car = CarAt(c.driver.at);
         ASSERT_NE(car, nullptr);
-        Car* other = c.cars.size() > 1 ? CarAt(c.cars[1].at) : nullptr;
-        qe::Quat rest = other ? other->transform().Rotation() : qe::Quat(1, 0, 0, 0);
+        Car* other = c.thing == Thing::Car ? CarAt(c.hit.at) : nullptr;
+        qe::Object* wall = c.thing == Thing::HorWall || c.thing == Thing::VerWall
+                               ? root->Find("WallPar")->Child(0)
+                               : nullptr;
+        qe::Object* tipping = other ? &other->GetObject() : wall;
+        qe::Quat rest = tipping ? tipping->transform().Rotation() : qe::Quat(1, 0, 0, 0);
+        Vec3 restAt = tipping ? tipping->transform().Position() : Vec3(0, 0, 0);
+
         car->ToMove(c.front);
         bool wobbled = false;
         float tilt = 0;
         for (double until = world.time.time + 1.5; world.time.time < until;) {
             run.Step();
-            if (!other) continue;
-            wobbled |= other->isInline;
-            tilt = std::max(tilt, qe::AngleBetween(other->transform().Rotation(), rest));
+            if (!tipping) continue;
+            wobbled |= other && other->isInline;
+            tilt = std::max(tilt, qe::AngleBetween(tipping->transform().Rotation(), rest));
         }
         EXPECT_FALSE(car->isMove);
-        EXPECT_NEAR(Along(*car, c.hit), c.distance, 1e-3);
+        EXPECT_NEAR(Along(*car, c.hit.at), c.distance, 1e-3);
         EXPECT_LT(glm::distance(car->lastStopPos, car->transform().Position()), 1e-4f)
             << "it stands where it settled";
         EXPECT_EQ(car->parkState, CarParkState::InPark);
+        if (tipping) {
+            EXPECT_NEAR(tilt, 10, 0.5) << "what it hit tips";
+            EXPECT_LT(qe::AngleBetween(tipping->transform().Rotation(), rest), 0.01f)
+                << "and stands up again";
+            EXPECT_LT(glm::distance(tipping->transform().Position(), restAt), 1e-4f);
+        }
         if (other) {
-            EXPECT_LT(glm::distance(other->transform().Position(), c.cars[1].at), 1e-4f)
-                << "the hit car stays";
             EXPECT_FALSE(other->isMove);
             EXPECT_TRUE(wobbled && !other->isInline) << "the bumped car wobbles, then settles";
-            EXPECT_NEAR(tilt, 10, 0.5);
-            EXPECT_LT(qe::AngleBetween(other->transform().Rotation(), rest), 0.01f);
         }
     }
     EXPECT_EQ(log.Errors(), 0);
@@ -414,6 +378,21 @@ TEST_F(Accident, TheReviveSendsACarWhosePlaceIsTakenOutThroughEverything) {
     EXPECT_TRUE(run.Until([&] { return !gone; }, 4.0f)) << "drives out of the play area";
     EXPECT_LT(glm::distance(other->transform().Position(), other->lastStopPos), 1e-4f) << "untouched";
     EXPECT_FALSE(other->isMove);
+}
+
+TEST_F(Accident, OnTheLastStepOnlyTheAccidentsFailPanelOpensAndItsReviveAddsThreeSteps) {
+    Stage();
+    LevelHud::Instance->nowWalk = 1;
+    driver->ToMove(false);
+    ASSERT_EQ(Steps(), 0);
+    ASSERT_TRUE(run.Until([&] { return man->Die; }, 1.0f));
+    FailPanel* fail = nullptr;
+    ASSERT_TRUE(run.Until([&] { return (fail = world.FindComponent<FailPanel>()) != nullptr; }, 3.0f));
+    EXPECT_EQ(fail->m_type, FailType::KillMan);
+    EXPECT_EQ(world.FindComponents<FailPanel>().size(), 1u) << "the out-of-steps watch was held off";
+    fail->OnVideoOrShareSuccess();
+    run.Seconds(0.1f);
+    EXPECT_EQ(Steps(), 3);
 }
 
 }  // namespace
