@@ -20,17 +20,28 @@ struct BotCar {
     qe::Vec3 centre{0, 0, 0};  ///< where the car body stands at the start, level coordinates
 };
 
+/// A ground rectangle in level coordinates.
+struct GroundRect {
+    float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+    bool Contains(const qe::Vec3& p, float margin) const {
+        return p.x >= minX - margin && p.x <= maxX + margin && p.z >= minZ - margin && p.z <= maxZ + margin;
+    }
+};
+
 struct BotSwipe {
     int car = 0;  ///< car id
     SwipeDir dir = SwipeDir::Up;
     bool leaves = false;       ///< the car drives out of the lot
     qe::Vec3 stopAt{0, 0, 0};  ///< where the car body comes to rest when it stays, level coordinates
+    /// The ground the car covers on its way, from where it stands to where it stops or past the lot's edge.
+    GroundRect sweep;
 };
 
 struct BotPlan {
     int level = 0;
     int walk = 0;  ///< the level's step budget
     int time = 0;  ///< the level's time budget, seconds
+    GroundRect lot;
     std::vector<BotCar> cars;
     std::vector<BotSwipe> swipes;
 

@@ -14,6 +14,7 @@
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
 #include "game/traffic/Car.h"
+#include "game/traffic/PersonPatrol.h"
 #include "host/SwipeAim.h"
 
 namespace {
@@ -108,6 +109,26 @@ bool LevelBot::WaitStanding(const BotPlan& plan, std::string* error) {
     return true;
 }
 
+bool LevelBot::WayClear(const GroundRect& way, float seconds) const {
+    LevelMgr* mgr = App::GetLevelMgr();
+    qe::Object* par = mgr ? mgr->personParIns.Get() : nullptr;
+    if (!par) return true;
+    int steps = 1 + int(seconds / (PersonPatrol::patrolMoveRelaxTime + 0.6f));
+    qe::Vec3 origin = mgr->nowLevelObj ? mgr->nowLevelObj->transform().Position() : qe::Vec3(0);
+    for (PersonPatrol* p : par->GetComponentsInChildren<PersonPatrol>()) {
+        if (p->Die) continue;
+        if (way.Contains(p->transform().Position() - origin, kPedestrianMargin)) return false;
+        const auto& route = p->patrolRoutine;
+        for (int k = -steps; k <= steps; ++k) {
+            int i = p->nowIndex + k;
+            if (i < 0 || i >= int(route.size())) continue;
+            qe::Vec3 point = par->transform().Position() - origin + route[size_t(i)];
+            if (way.Contains(point, kPedestrianMargin)) return false;
+        }
+    }
+    return true;
+}
+
 bool LevelBot::TapPanelButton(const std::string& panel, const std::string& button, float seconds) {
     qe::Object* target = nullptr;
     int settledFrames = 0;
@@ -140,8 +161,20 @@ bool LevelBot::Swipe(const BotSwipe& swipe, LevelOutcome& out) {
         out.why = who + " is gone before its swipe";
         return false;
     }
-    if (!run_.Until([&] { return !car || Standing(*car); }, kTrafficSeconds) || !car) {
-        out.why = who + " never stood still in the lot for its swipe";
+    // The tutorial level takes a swipe only on the car its arrow points at.
+    bool tutorial = App::LevelFileNumber(out.level) == 1;
+    auto ready = [&] { return !car || (Standing(*car) && (!tutorial || car->courseAlive)); };
+    if (!run_.Until(ready, kTrafficSeconds) || !car) {
+        out.why = who + (tutorial ? " never stood still in the lot under the tutorial's arrow"
+                                  : " never stood still in the lot for its swipe");
+        return false;
+    }
+    float length = swipe.dir == SwipeDir::Up || swipe.dir == SwipeDir::Down ? swipe.sweep.maxZ - swipe.sweep.minZ
+                                                                             : swipe.sweep.maxX - swipe.sweep.minX;
+    float driving = length / std::max(1.0f, car->inSpeed) + kSettleSeconds;
+    run_.Until([&] { return WayClear(swipe.sweep, driving); }, kPedestrianWaitSeconds);
+    if (!car || !Standing(*car)) {
+        out.why = who + " moved while the bot waited for pedestrians";
         return false;
     }
     qe::Camera* cam = qe::Camera::Main(world_);

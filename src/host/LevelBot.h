@@ -23,6 +23,10 @@ public:
     static constexpr float kSettleSeconds = 0.5f;
     /// Longest a swiped car may take to settle or leave the lot (it may queue behind a waiting car).
     static constexpr float kTrafficSeconds = 30;
+    /// Room the bot leaves between a car's way and any place a pedestrian may reach while the car drives.
+    static constexpr float kPedestrianMargin = 1.0f;
+    /// Longest the bot waits for pedestrians to clear a car's way before it swipes all the same.
+    static constexpr float kPedestrianWaitSeconds = 20;
 
     /// `solutions` by level file number.
     LevelBot(qe::HeadlessRunner& run, std::map<int, LevelSolution> solutions);
@@ -38,6 +42,8 @@ private:
     bool WaitStanding(const BotPlan& plan, std::string* error);
     bool Swipe(const BotSwipe& swipe, LevelOutcome& out);
     Car* CarById(int id) const;
+    /// No pedestrian stands on `way`, or can step onto it within `seconds`.
+    bool WayClear(const GroundRect& way, float seconds) const;
     CarSeen See(const qe::Ref<Car>& car) const;
     /// Taps the button named `button` under the UI object whose name begins with `panel`, once it takes taps.
     bool TapPanelButton(const std::string& panel, const std::string& button, float seconds);

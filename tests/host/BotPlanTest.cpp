@@ -39,6 +39,14 @@ TEST(BotPlan, ReplaysTheWinWithWhereEachCarStops) {
     EXPECT_EQ(plan.swipes[0].stopAt, qe::Vec3(12.5f, 0, 21)) << "one cell, then the vertical car is in the lane";
     EXPECT_TRUE(plan.swipes[1].leaves);
     EXPECT_TRUE(plan.swipes[2].leaves);
+
+    // The ground each car covers, which pedestrians must keep off: start to stop, or out to the lot's edge.
+    auto same = [](const GroundRect& a, const GroundRect& b) {
+        return a.minX == b.minX && a.minZ == b.minZ && a.maxX == b.maxX && a.maxZ == b.maxZ;
+    };
+    EXPECT_TRUE(same(plan.swipes[0].sweep, {10, 20, 14, 22}));
+    EXPECT_TRUE(same(plan.swipes[1].sweep, {14, 20, 16, 26}));
+    EXPECT_TRUE(same(plan.swipes[2].sweep, {11, 20, 16, 22}));
 }
 
 TEST(BotPlan, RefusesRecordsThatAreNoCleanWin) {
