@@ -36,8 +36,10 @@ levels: build
 	@$(BUILD_DIR)/bin/quillon-levels make --work $(BUILD_DIR)/levels-work
 	@$(BUILD_DIR)/bin/quillon-levels check
 
+# The static check of every level file, then the bot plays all of them in the real game, in parallel.
 verify-levels: build
 	@$(BUILD_DIR)/bin/quillon-levels check
+	@scripts/verify_levels $(BUILD_DIR)/bin/quillon $(BUILD_DIR)/verify-levels.txt 1-500 $(JOBS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

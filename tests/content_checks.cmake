@@ -22,3 +22,12 @@ add_test(NAME content.levels COMMAND quillon-levels check --dir "${QUILLON_ASSET
 # After a change to the levels or the lot's art, rebuild the camera table with: build/bin/quillon-camtable make
 add_test(NAME content.levels_on_screen_9x16 COMMAND quillon-camtable check --aspect 9:16)
 add_test(NAME content.levels_on_screen_9x20 COMMAND quillon-camtable check --aspect 9:20)
+
+# Autoplay: the bot plays a fixed sample of levels in the real game, headless, each swipe a real drag on the
+# car through the swipe input, and holds every outcome against the grid model. The sample spreads over 1-500
+# and holds the tutorial (1), the first beach (2) and ice (3) levels, the first with obstacles (23) and with
+# pedestrians (30), and the densest lot (432). All 500 levels: make verify-levels
+foreach(level 1 2 3 23 30 45 60 80 100 125 150 175 200 225 250 275 300 325 350 375 400 432 450 475 500)
+  add_test(NAME content.autoplay_level_${level} COMMAND quillon --headless --autoplay ${level})
+  set_tests_properties(content.autoplay_level_${level} PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null" TIMEOUT 120)
+endforeach()

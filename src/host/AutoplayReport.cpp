@@ -37,9 +37,15 @@ std::string AutoplayReport::Line(const LevelOutcome& o) {
     std::snprintf(text, sizeof text, "level %d: %d cars, %d/%d swipes, %d/%d s, ", o.level, o.cars, o.swipes, o.walk,
                   o.seconds, o.time);
     std::string line = text;
-    if (o.Passed()) return line + "won";
-    if (o.won) return line + "FAILED: won over budget";
-    return line + "FAILED: " + (o.why.empty() ? "not won" : o.why);
+    if (o.Passed())
+        line += "won";
+    else if (o.won)
+        line += "FAILED: won over budget";
+    else
+        line += "FAILED: " + (o.why.empty() ? std::string("not won") : o.why);
+    if (o.crowdedSwipes > 0)
+        line += " (" + std::to_string(o.crowdedSwipes) + " swipes with a pedestrian on the way)";
+    return line;
 }
 
 std::string AutoplayReport::Summary(const std::vector<LevelOutcome>& outcomes, double realSeconds) {

@@ -21,6 +21,7 @@ struct LevelOutcome {
     int time = 0;     ///< time budget
     bool won = false;
     std::string why;  ///< what went wrong, when not won
+    int crowdedSwipes = 0;  ///< swipes made with a pedestrian still on the car's way after the bot's wait
 
     /// Won, and neither budget overrun.
     bool Passed() const { return won && swipes <= walk && seconds <= time; }
@@ -28,7 +29,8 @@ struct LevelOutcome {
 
 class AutoplayReport {
 public:
-    /// "level 37: 12 cars, 14/20 swipes, 23/90 s, won" (or "FAILED: why").
+    /// "level 37: 12 cars, 14/20 swipes, 23/90 s, won" (or "FAILED: why"), and how many swipes went ahead
+    /// with a pedestrian on the way.
     static std::string Line(const LevelOutcome& outcome);
     /// Totals, levels per minute of `realSeconds`, and the failed levels by number.
     static std::string Summary(const std::vector<LevelOutcome>& outcomes, double realSeconds);

@@ -18,23 +18,26 @@ GroundRect BoxOf(const BoardCar& car, const LevelData& level) {
     return {x, z, x + w, z + h};
 }
 
-GroundRect Join(GroundRect a, const GroundRect& b) {
-    a.minX = std::min(a.minX, b.minX);
-    a.minZ = std::min(a.minZ, b.minZ);
-    a.maxX = std::max(a.maxX, b.maxX);
-    a.maxZ = std::max(a.maxZ, b.maxZ);
-    return a;
+// The ground ahead of a car that its front drives over, from where it stands to `endAt` along `dir`.
+GroundRect Ahead(GroundRect box, SwipeDir dir, float endAt) {
+    switch (dir) {
+        case SwipeDir::Up: box.minZ = box.maxZ, box.maxZ = endAt; break;
+        case SwipeDir::Down: box.maxZ = box.minZ, box.minZ = endAt; break;
+        case SwipeDir::Left: box.maxX = box.minX, box.minX = endAt; break;
+        case SwipeDir::Right: box.minX = box.maxX, box.maxX = endAt; break;
+    }
+    return box;
 }
 
-// The lot's edge in the direction of travel, so a leaving car's way runs out of the lot.
-GroundRect ToEdge(GroundRect r, const GroundRect& lot, SwipeDir dir) {
+// Where the front of `box` stands along `dir`.
+float FrontOf(const GroundRect& box, SwipeDir dir) {
     switch (dir) {
-        case SwipeDir::Up: r.maxZ = lot.maxZ; break;
-        case SwipeDir::Down: r.minZ = lot.minZ; break;
-        case SwipeDir::Left: r.minX = lot.minX; break;
-        case SwipeDir::Right: r.maxX = lot.maxX; break;
+        case SwipeDir::Up: return box.maxZ;
+        case SwipeDir::Down: return box.minZ;
+        case SwipeDir::Left: return box.minX;
+        case SwipeDir::Right: return box.maxX;
     }
-    return r;
+    return 0;
 }
 
 }  // namespace
@@ -76,10 +79,10 @@ BotPlan BotPlan::Make(const LevelDataSO& level, const LevelSolution& solution) {
             throw BotPlanError(where + ": car " + std::to_string(m.car) + " cannot move " + SwipeDirName(m.dir));
         BotSwipe s{m.car, m.dir, r.outcome == LevelBoard::Outcome::Left, {0, 0, 0}, {}};
         if (s.leaves) {
-            s.sweep = ToEdge(before, plan.lot, m.dir);
+            s.sweep = Ahead(before, m.dir, FrontOf(plan.lot, m.dir));
         } else {
             s.stopAt = CentreOf(board.Cars()[size_t(m.car)], level);
-            s.sweep = Join(before, BoxOf(board.Cars()[size_t(m.car)], level));
+            s.sweep = Ahead(before, m.dir, FrontOf(BoxOf(board.Cars()[size_t(m.car)], level), m.dir));
         }
         plan.swipes.push_back(s);
     }

@@ -33,7 +33,7 @@ struct BotSwipe {
     SwipeDir dir = SwipeDir::Up;
     bool leaves = false;       ///< the car drives out of the lot
     qe::Vec3 stopAt{0, 0, 0};  ///< where the car body comes to rest when it stays, level coordinates
-    /// The ground the car covers on its way, from where it stands to where it stops or past the lot's edge.
+    /// The ground ahead of the car that its front drives over, to where it stops or to the lot's edge.
     GroundRect sweep;
 };
 

@@ -5,10 +5,15 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Raycast.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/DataMgr.h"
+#include "game/hud/FailNextPanel.h"
+#include "game/hud/FailPanel.h"
+#include "game/hud/HomePanel.h"
+#include "game/hud/StartPanel.h"
+#include "game/hud/WinPanel.h"
 #include "game/level/LevelMgr.h"
 #include "game/resources/GameBoot.h"
 #include "game/shell/App.h"
@@ -20,13 +25,6 @@
 namespace {
 
 DataMgr* Player() { return DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr; }
-
-qe::Object* FindByPrefix(qe::Object& o, const std::string& prefix) {
-    if (o.IsAlive() && o.ActiveInHierarchy() && o.Name().rfind(prefix, 0) == 0) return &o;
-    for (const auto& c : o.Children())
-        if (qe::Object* hit = FindByPrefix(*c, prefix)) return hit;
-    return nullptr;
-}
 
 bool Standing(const Car& car) {
     return !car.isMove && !car.crowed && !car.isInline && car.parkState == CarParkState::InPark;
@@ -71,18 +69,20 @@ CarSeen LevelBot::See(const qe::Ref<Car>& car) const {
 }
 
 bool LevelBot::WaitStanding(const BotPlan& plan, std::string* error) {
+    int found = 0;
     auto built = [&] {
+        found = 0;
         LevelMgr* mgr = App::GetLevelMgr();
         if (!mgr || !mgr->nowLevelObj || !mgr->allCarPar) return false;
         for (size_t id = 0; id < plan.cars.size(); ++id) {
             Car* car = CarById(int(id));
-            if (!car || !car->GetComponent<qe::Collider>()) return false;
+            found += car && car->GetComponent<qe::Collider>();
         }
-        return true;
+        return found == int(plan.cars.size());
     };
     if (!run_.Until(built, kBuildSeconds)) {
         *error = "the level's " + std::to_string(plan.cars.size()) + " cars did not all stand within " +
-                 std::to_string(int(kBuildSeconds)) + " s";
+                 std::to_string(int(kBuildSeconds)) + " s (" + std::to_string(found) + " did)";
         return false;
     }
     // The camera flies in; a player aims once it rests.
@@ -109,49 +109,82 @@ bool LevelBot::WaitStanding(const BotPlan& plan, std::string* error) {
     return true;
 }
 
-bool LevelBot::WayClear(const GroundRect& way, float seconds) const {
+bool LevelBot::WayClear(const BotSwipe& swipe, const Car& car, float seconds) const {
     LevelMgr* mgr = App::GetLevelMgr();
     qe::Object* par = mgr ? mgr->personParIns.Get() : nullptr;
-    if (!par) return true;
+    auto* body = car.GetComponent<qe::Collider>();
+    if (!par || !body) return true;
+    // The car's trigger box as it drives over the way; a pedestrian's box must stay off it.
+    bool alongZ = swipe.dir == SwipeDir::Up || swipe.dir == SwipeDir::Down;
+    qe::Vec3 half = body->Box().HalfBounds();
+    float across = (alongZ ? half.x : half.z) + kPedestrianMargin;
+    GroundRect danger = swipe.sweep;
+    if (alongZ) {
+        float mid = (danger.minX + danger.maxX) / 2;
+        danger.minX = mid - across, danger.maxX = mid + across;
+        danger.minZ -= kPedestrianMargin, danger.maxZ += kPedestrianMargin;
+    } else {
+        float mid = (danger.minZ + danger.maxZ) / 2;
+        danger.minZ = mid - across, danger.maxZ = mid + across;
+        danger.minX -= kPedestrianMargin, danger.maxX += kPedestrianMargin;
+    }
     int steps = 1 + int(seconds / (PersonPatrol::patrolMoveRelaxTime + 0.6f));
     qe::Vec3 origin = mgr->nowLevelObj ? mgr->nowLevelObj->transform().Position() : qe::Vec3(0);
+    qe::Vec3 routeOrigin = par->transform().Position() - origin;
     for (PersonPatrol* p : par->GetComponentsInChildren<PersonPatrol>()) {
         if (p->Die) continue;
-        if (way.Contains(p->transform().Position() - origin, kPedestrianMargin)) return false;
+        auto* box = p->GetComponent<qe::Collider>();
+        float size = box ? std::max(box->Box().HalfBounds().x, box->Box().HalfBounds().z) : 0.3f;
+        if (danger.Contains(p->transform().Position() - origin, size)) return false;
+        // The points it walks to next, turning at the route's ends as it does.
         const auto& route = p->patrolRoutine;
-        for (int k = -steps; k <= steps; ++k) {
-            int i = p->nowIndex + k;
-            if (i < 0 || i >= int(route.size())) continue;
-            qe::Vec3 point = par->transform().Position() - origin + route[size_t(i)];
-            if (way.Contains(point, kPedestrianMargin)) return false;
+        int n = int(route.size()), i = p->nowIndex;
+        bool forward = p->patrolDir;
+        for (int k = 0; k < steps && n >= 2; ++k) {
+            if (forward && i >= n - 1) forward = false;
+            if (!forward && i <= 0) forward = true;
+            i += forward ? 1 : -1;
+            if (danger.Contains(routeOrigin + route[size_t(i)], size)) return false;
         }
     }
     return true;
 }
 
-bool LevelBot::TapPanelButton(const std::string& panel, const std::string& button, float seconds) {
-    qe::Object* target = nullptr;
-    int settledFrames = 0;
-    // A panel pops in from its first frame on, moving its buttons; tap once it has stood still a frame.
+bool LevelBot::TapButton(const std::function<qe::Button*()>& find, float seconds) {
+    // A player taps once the panel has popped in: the button stands still, takes taps and is on top.
+    qe::Vec2 centre{0, 0}, last{-1, -1};
+    int stillFrames = 0;
     auto ready = [&] {
-        target = nullptr;
-        for (const auto& root : world_.Roots()) {
-            qe::Object* p = FindByPrefix(*root, panel);
-            qe::Object* b = p ? FindByPrefix(*p, button) : nullptr;
-            auto* selectable = b ? b->GetComponent<qe::Selectable>() : nullptr;
-            if (selectable && selectable->IsInteractable() && b->GetComponent<qe::RectTransform>() &&
-                !qe::Tween::IsTweening(p))
-                target = b;
-            if (target) break;
+        qe::Button* button = find();
+        auto* rect = button ? button->GetComponent<qe::RectTransform>() : nullptr;
+        if (!rect || !button->GetObject().ActiveInHierarchy() || !button->IsInteractable()) {
+            stillFrames = 0;
+            return false;
         }
-        settledFrames = target ? settledFrames + 1 : 0;
-        return settledFrames >= 2;
+        auto corners = rect->WorldCorners();
+        centre = qe::Vec2(corners[0] + corners[2]) * 0.5f;
+        bool sized = glm::length(qe::Vec2(corners[2] - corners[0])) > 1;
+        stillFrames = sized && glm::length(centre - last) < 0.01f ? stillFrames + 1 : 0;
+        last = centre;
+        qe::Object* top = qe::RaycastUITop(world_, centre);
+        bool onTop = false;
+        for (qe::Object* o = top; o && !onTop; o = o->Parent()) onTop = o == &button->GetObject();
+        return onTop && stillFrames >= kStillFrames;
     };
     if (!run_.Until(ready, seconds)) return false;
-    auto corners = target->GetComponent<qe::RectTransform>()->WorldCorners();
-    qe::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-    run_.Tap({centre.x, centre.y});
+    run_.Tap(centre);
     return true;
+}
+
+std::string LevelBot::FailShown() const {
+    FailPanel* fail = world_.FindComponent<FailPanel>();
+    if (!fail) return {};
+    switch (fail->m_type) {
+        case FailType::KillMan: return "a car ran over a pedestrian";
+        case FailType::NoTime: return "the time ran out";
+        case FailType::NoWalk: return "the steps ran out";
+    }
+    return "the fail panel opened";
 }
 
 bool LevelBot::Swipe(const BotSwipe& swipe, LevelOutcome& out) {
@@ -172,7 +205,8 @@ bool LevelBot::Swipe(const BotSwipe& swipe, LevelOutcome& out) {
     float length = swipe.dir == SwipeDir::Up || swipe.dir == SwipeDir::Down ? swipe.sweep.maxZ - swipe.sweep.minZ
                                                                              : swipe.sweep.maxX - swipe.sweep.minX;
     float driving = length / std::max(1.0f, car->inSpeed) + kSettleSeconds;
-    run_.Until([&] { return WayClear(swipe.sweep, driving); }, kPedestrianWaitSeconds);
+    if (!run_.Until([&] { return !car || WayClear(swipe, *car, driving); }, kPedestrianWaitSeconds))
+        ++out.crowdedSwipes;
     if (!car || !Standing(*car)) {
         out.why = who + " moved while the bot waited for pedestrians";
         return false;
@@ -185,7 +219,7 @@ bool LevelBot::Swipe(const BotSwipe& swipe, LevelOutcome& out) {
         return false;
     }
     double down = world_.time.time;
-    run_.Drag(aim->from, aim->to);
+    run_.Drag(aim->from, aim->to, aim->frames);
     if (!car || car->isMove || car->parkState != CarParkState::InPark) {
         // taken during the drag
     } else if (!run_.Until([&] { return !car || car->isMove || car->parkState != CarParkState::InPark; },
@@ -240,32 +274,71 @@ LevelOutcome LevelBot::PlayCurrent() {
     out.walk = plan.walk;
     out.time = plan.time;
     if (!WaitStanding(plan, &out.why)) return out;
-    TapPanelButton("StartPanel", "StartBtn", 3);
+    if (App::LevelFileNumber(out.level) != 1 &&
+        !TapButton([this] {
+            StartPanel* p = world_.FindComponent<StartPanel>();
+            return p ? p->startBtn.Get() : nullptr;
+        }, kBuildSeconds)) {
+        out.why = "the start panel's button never took a tap";
+        return out;
+    }
     clockStart_ = -1;
     for (const BotSwipe& swipe : plan.swipes)
         if (!Swipe(swipe, out)) return out;
     LevelMgr* mgr = App::GetLevelMgr();
-    auto won = [&] { return mgr == App::GetLevelMgr() && mgr && mgr->nowCarNums <= 0; };
-    if (!run_.Until(won, float(plan.time) + kTrafficSeconds)) {
-        out.why = "the lot is empty by the model but the level counts " +
-                  std::to_string(App::GetLevelMgr() ? App::GetLevelMgr()->nowCarNums : -1) + " cars still to get out";
+    auto over = [&] { return !mgr || mgr != App::GetLevelMgr() || mgr->nowCarNums <= 0 || !FailShown().empty(); };
+    if (!run_.Until(over, float(plan.time) + kTrafficSeconds) || !FailShown().empty() || !mgr ||
+        mgr != App::GetLevelMgr()) {
+        std::string fail = FailShown();
+        out.why = !fail.empty() ? fail
+                                : "the lot is empty by the model but the level counts " +
+                                      std::to_string(App::GetLevelMgr() ? App::GetLevelMgr()->nowCarNums : -1) +
+                                      " cars still to get out";
         return out;
     }
     out.won = true;
     out.seconds = int(std::floor(world_.time.time - clockStart_));
+    if (HomePanel* home = HomePanel::Instance) {
+        out.swipes = plan.walk - home->nowWalk;
+        out.seconds = plan.time - home->nowTime;
+    }
     return out;
 }
 
 bool LevelBot::NextLevel(int level, std::string* error) {
-    if (TapPanelButton("WinPanel", "StartBtn", 5)) return true;
     DataMgr* player = Player();
-    LevelMgr* mgr = App::GetLevelMgr();
-    if (!player || !mgr) {
+    if (!player || !App::GetLevelMgr()) {
         *error = "the puzzle scene is not running";
         return false;
     }
-    player->SetLevel(level);
-    if (qe::Object* old = mgr->nowLevelObj.Get()) world_.Destroy(old);
-    mgr->LoadLevel();
-    return true;
+    // A won level hands over through the win panel's start, which builds the player's level as it stands.
+    if (FailShown().empty() && run_.Until([this] { return world_.FindComponent<WinPanel>() != nullptr; }, 5)) {
+        player->SetLevel(level);
+        if (TapButton([this] {
+                WinPanel* p = world_.FindComponent<WinPanel>();
+                return p ? p->startBtn.Get() : nullptr;
+            }, kBuildSeconds))
+            return true;
+    }
+    // After a failure the bot gives up as a player does and restarts on the level it wants; a fail panel
+    // that was on its way when the level ended is given up the same way.
+    for (int round = 0; round < 3; ++round) {
+        if (FailPanel* fail = world_.FindComponent<FailPanel>()) {
+            TapButton([fail = qe::Ref<FailPanel>(fail)] { return fail ? fail->nextBtn.Get() : nullptr; }, kBuildSeconds);
+            run_.Seconds(kSettleSeconds);
+        }
+        player->SetLevel(level);
+        if (FailNextPanel* next = world_.FindComponent<FailNextPanel>()) {
+            TapButton([next = qe::Ref<FailNextPanel>(next)] { return next ? next->startBtn.Get() : nullptr; },
+                      kBuildSeconds);
+        } else if (HomePanel* home = HomePanel::Instance) {
+            home->RefreshLevel(true, false);
+        } else {
+            App::GetLevelMgr()->RefreshLevel();
+        }
+        run_.Seconds(1);
+        if (!world_.FindComponent<FailPanel>() && !world_.FindComponent<FailNextPanel>()) return true;
+    }
+    *error = "the fail panels kept coming back after level " + std::to_string(level - 1);
+    return false;
 }

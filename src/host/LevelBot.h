@@ -1,6 +1,7 @@
 #pragma once
 // The autoplay bot: plays the puzzle scene's current level with the recorded winning swipes, each a real drag
 // on the car's place on screen, waits for the traffic and holds every outcome against the grid model.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -12,6 +13,9 @@
 #include "host/SwipeCheck.h"
 
 class Car;
+namespace qe {
+class Button;
+}
 
 class LevelBot {
 public:
@@ -20,13 +24,15 @@ public:
     /// A drag the swipe input takes starts the car within this many game seconds.
     static constexpr float kTakeSeconds = 0.3f;
     /// A car that stops stays still this long before the bot reads where it settled (bounce and wobble end).
-    static constexpr float kSettleSeconds = 0.5f;
+    static constexpr float kSettleSeconds = 0.45f;
     /// Longest a swiped car may take to settle or leave the lot (it may queue behind a waiting car).
     static constexpr float kTrafficSeconds = 30;
-    /// Room the bot leaves between a car's way and any place a pedestrian may reach while the car drives.
-    static constexpr float kPedestrianMargin = 1.0f;
+    /// Room the bot leaves between a driving car's box and any place a pedestrian may reach meanwhile.
+    static constexpr float kPedestrianMargin = 0.15f;
+    /// Frames a button must stand still before the bot taps it.
+    static constexpr int kStillFrames = 6;
     /// Longest the bot waits for pedestrians to clear a car's way before it swipes all the same.
-    static constexpr float kPedestrianWaitSeconds = 20;
+    static constexpr float kPedestrianWaitSeconds = 8;
 
     /// `solutions` by level file number.
     LevelBot(qe::HeadlessRunner& run, std::map<int, LevelSolution> solutions);
@@ -42,11 +48,13 @@ private:
     bool WaitStanding(const BotPlan& plan, std::string* error);
     bool Swipe(const BotSwipe& swipe, LevelOutcome& out);
     Car* CarById(int id) const;
-    /// No pedestrian stands on `way`, or can step onto it within `seconds`.
-    bool WayClear(const GroundRect& way, float seconds) const;
+    /// No pedestrian stands on the way `car` drives for `swipe`, or can step onto it within `seconds`.
+    bool WayClear(const BotSwipe& swipe, const Car& car, float seconds) const;
     CarSeen See(const qe::Ref<Car>& car) const;
-    /// Taps the button named `button` under the UI object whose name begins with `panel`, once it takes taps.
-    bool TapPanelButton(const std::string& panel, const std::string& button, float seconds);
+    /// Taps the button `find` gives once it takes taps; false when none did within `seconds`.
+    bool TapButton(const std::function<qe::Button*()>& find, float seconds);
+    /// What ended the level other than a win, or empty.
+    std::string FailShown() const;
 
     qe::HeadlessRunner& run_;
     qe::World& world_;

@@ -33,6 +33,12 @@ int main(int argc, char** argv) {
     }
     bool display = options.screenshot.empty() && !options.headless && !options.autoplay &&
                    qe::GlContext::DisplayAvailable();
+    if (!display && options.screenshot.empty() && !options.headless && !options.framesGiven && !options.autoplay &&
+        !options.showcase) {
+        std::printf("Quillon: no display found; the bot plays levels 1-5 headless instead.\n");
+        options.autoplay = true;
+        options.autoplayLevels = {1, 5};
+    }
     // The bot's progress never mixes with a player's: it keeps its own store unless told where.
     std::filesystem::path botData;
     if (options.autoplay && options.dataDir.empty()) {

@@ -40,13 +40,13 @@ TEST(BotPlan, ReplaysTheWinWithWhereEachCarStops) {
     EXPECT_TRUE(plan.swipes[1].leaves);
     EXPECT_TRUE(plan.swipes[2].leaves);
 
-    // The ground each car covers, which pedestrians must keep off: start to stop, or out to the lot's edge.
+    // The ground ahead of each car, which pedestrians must keep off: up to where it stops, or to the lot's edge.
     auto same = [](const GroundRect& a, const GroundRect& b) {
         return a.minX == b.minX && a.minZ == b.minZ && a.maxX == b.maxX && a.maxZ == b.maxZ;
     };
-    EXPECT_TRUE(same(plan.swipes[0].sweep, {10, 20, 14, 22}));
-    EXPECT_TRUE(same(plan.swipes[1].sweep, {14, 20, 16, 26}));
-    EXPECT_TRUE(same(plan.swipes[2].sweep, {11, 20, 16, 22}));
+    EXPECT_TRUE(same(plan.swipes[0].sweep, {13, 20, 14, 22}));
+    EXPECT_TRUE(same(plan.swipes[1].sweep, {14, 23, 16, 26}));
+    EXPECT_TRUE(same(plan.swipes[2].sweep, {14, 20, 16, 22}));
 }
 
 TEST(BotPlan, RefusesRecordsThatAreNoCleanWin) {

@@ -84,7 +84,7 @@ TEST(SwipeAim, TheSwipeInputPicksTheCarAndSeesTheDragAlongItsAxis) {
         }
         auto swipe = SwipeAim::Aim(lot.world, *lot.camera, *target, c.dir);
         ASSERT_TRUE(swipe.has_value());
-        lot.run.Drag(swipe->from, swipe->to);
+        lot.run.Drag(swipe->from, swipe->to, swipe->frames);
         EXPECT_EQ(lot.surface->picked, &target->GetObject());
         ASSERT_TRUE(lot.surface->firstDrag.has_value());
         EXPECT_GE(glm::length(*lot.surface->firstDrag), qe::EventSystem::kDragThreshold);
