@@ -128,7 +128,7 @@ bool LevelBot::WayClear(const BotSwipe& swipe, const Car& car, float seconds) co
         danger.minZ = mid - across, danger.maxZ = mid + across;
         danger.minX -= kPedestrianMargin, danger.maxX += kPedestrianMargin;
     }
-    int steps = 1 + int(seconds / (PersonPatrol::patrolMoveRelaxTime + 0.6f));
+    int steps = 1 + int(std::ceil(seconds / (PersonPatrol::patrolMoveRelaxTime + 0.6f)));
     qe::Vec3 origin = mgr->nowLevelObj ? mgr->nowLevelObj->transform().Position() : qe::Vec3(0);
     qe::Vec3 routeOrigin = par->transform().Position() - origin;
     for (PersonPatrol* p : par->GetComponentsInChildren<PersonPatrol>()) {
@@ -140,6 +140,7 @@ bool LevelBot::WayClear(const BotSwipe& swipe, const Car& car, float seconds) co
         const auto& route = p->patrolRoutine;
         int n = int(route.size()), i = p->nowIndex;
         bool forward = p->patrolDir;
+        if (i >= 0 && i < n && danger.Contains(routeOrigin + route[size_t(i)], size)) return false;
         for (int k = 0; k < steps && n >= 2; ++k) {
             if (forward && i >= n - 1) forward = false;
             if (!forward && i <= 0) forward = true;
@@ -197,6 +198,17 @@ bool LevelBot::Swipe(const BotSwipe& swipe, LevelOutcome& out) {
     // The tutorial level takes a swipe only on the car its arrow points at.
     bool tutorial = App::LevelFileNumber(out.level) == 1;
     auto ready = [&] { return !car || (Standing(*car) && (!tutorial || car->courseAlive)); };
+    // A car that left waits at the lot's edge until the road is free; the model has it gone already, so the
+    // bot lets the exits clear before the next swipe, as a player waits for the jam to go.
+    auto edgeClear = [&] {
+        LevelMgr* mgr = App::GetLevelMgr();
+        qe::Object* par = mgr ? mgr->allCarPar.Get() : nullptr;
+        if (!par) return true;
+        for (Car* c : par->GetComponentsInChildren<Car>())
+            if (c->parkState == CarParkState::OutPark) return false;
+        return true;
+    };
+    run_.Until(edgeClear, kTrafficSeconds);
     if (!run_.Until(ready, kTrafficSeconds) || !car) {
         out.why = who + (tutorial ? " never stood still in the lot under the tutorial's arrow"
                                   : " never stood still in the lot for its swipe");
@@ -243,6 +255,10 @@ bool LevelBot::Swipe(const BotSwipe& swipe, LevelOutcome& out) {
         out.why = who + " was still driving " + std::to_string(int(kTrafficSeconds)) + " s after its swipe";
         return false;
     }
+    if (App* app = App::Instance(); app && !app->canToMove) {
+        out.why = who + " swiped " + SwipeDirName(swipe.dir) + " ran over a pedestrian";
+        return false;
+    }
     out.why = SwipeCheck::After(swipe, See(car));
     return out.why.empty();
 }
@@ -274,11 +290,12 @@ LevelOutcome LevelBot::PlayCurrent() {
     out.walk = plan.walk;
     out.time = plan.time;
     if (!WaitStanding(plan, &out.why)) return out;
-    if (App::LevelFileNumber(out.level) != 1 &&
-        !TapButton([this] {
+    // Every level opens its start panel but the tutorial, which gets one only after a win panel.
+    bool tutorial = App::LevelFileNumber(out.level) == 1;
+    if (!TapButton([this] {
             StartPanel* p = world_.FindComponent<StartPanel>();
             return p ? p->startBtn.Get() : nullptr;
-        }, kBuildSeconds)) {
+        }, tutorial && !world_.FindComponent<StartPanel>() ? 0 : kBuildSeconds) && !tutorial) {
         out.why = "the start panel's button never took a tap";
         return out;
     }

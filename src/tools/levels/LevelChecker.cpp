@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "tools/levels/RoutePainter.h"
+
 namespace {
 
 int Compare(float a, float b) { return std::fabs(a - b) < 1e-4f ? 0 : (a < b ? -1 : 1); }
@@ -114,6 +116,16 @@ std::vector<std::string> LevelChecker::Check(const LevelDataSO& d, int fileNumbe
     if (swipes >= d.walk)
         fault("walk " + std::to_string(d.walk) + " leaves no slack over the " + std::to_string(swipes) + "-swipe win");
     if (solution->lowerBound > swipes) fault("the recorded win is shorter than its proven lower bound");
+    std::vector<uint8_t> swept = RoutePainter::SweptCells(d, solution->moves);
+    for (size_t i = 0; i < d.humanList.size(); ++i) {
+        for (const auto& p : d.humanList[i]) {
+            int x = int(std::floor(p.x)) - int(in.x), z = int(std::floor(p.z)) - int(in.w);
+            if (x >= 0 && z >= 0 && x < board.Width() && z < board.Height() && swept[size_t(z * board.Width() + x)]) {
+                fault("humanList[" + std::to_string(i) + "] walks where the recorded win drives a car");
+                break;
+            }
+        }
+    }
     if (fileNumber == 1) CheckTutorial(d, solution, board, faults);
     return faults;
 }

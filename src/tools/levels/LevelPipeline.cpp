@@ -123,7 +123,10 @@ Made MakeGenerated(const MakeOptions& options, int level) {
         try {
             std::string text = ReadFile(file);
             if (plan.pedestrians > 0) {
-                RoutePainter::Paint(text, file, plan.pedestrians, gen.seed);
+                // Pedestrians walk only where the recorded win never drives, so the win stays a win.
+                CompileResult bare = LevelCompiler::Compile(TmxMap::Parse(text, file), OptionsFor(plan));
+                RoutePainter::Paint(text, file, plan.pedestrians, gen.seed,
+                                    RoutePainter::SweptCells(bare.data, bare.solution.moves));
                 WriteFile(file, text);
             }
             CompileResult r = LevelCompiler::Compile(TmxMap::Parse(text, file), OptionsFor(plan));

@@ -1,5 +1,6 @@
 #include "tools/levels/RoutePainter.h"
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -26,7 +27,30 @@ std::string Csv(const std::vector<int>& cells, int width) {
 
 }  // namespace
 
-int RoutePainter::Paint(std::string& mapText, const std::string& fileName, int count, uint32_t seed) {
+std::vector<uint8_t> RoutePainter::SweptCells(const LevelDataSO& level, const std::vector<SwipeMove>& moves) {
+    LevelBoard board = LevelBoard::FromLevel(level);
+    std::vector<uint8_t> swept(size_t(board.Width() * board.Height()), 0);
+    for (const SwipeMove& m : moves) {
+        if (m.car < 0 || m.car >= int(board.Cars().size())) continue;
+        BoardCar c = board.Cars()[size_t(m.car)];
+        LevelBoard::SwipeResult r = board.Swipe(m.car, m.dir);
+        if (r.outcome == LevelBoard::Outcome::Blocked) continue;
+        int w = c.vertical ? 2 : c.length, h = c.vertical ? c.length : 2;
+        int step = (m.dir == SwipeDir::Up || m.dir == SwipeDir::Right) ? 1 : -1;
+        int travel = r.outcome == LevelBoard::Outcome::Left ? std::max(board.Width(), board.Height()) : r.cells;
+        for (int k = 0; k <= travel; ++k) {
+            int ox = c.vertical ? c.x : c.x + step * k, oz = c.vertical ? c.z + step * k : c.z;
+            for (int z = oz; z < oz + h; ++z)
+                for (int x = ox; x < ox + w; ++x)
+                    if (x >= 0 && z >= 0 && x < board.Width() && z < board.Height())
+                        swept[size_t(z * board.Width() + x)] = 1;
+        }
+    }
+    return swept;
+}
+
+int RoutePainter::Paint(std::string& mapText, const std::string& fileName, int count, uint32_t seed,
+                        const std::vector<uint8_t>& keepOff) {
     TmxMap map = TmxMap::Parse(mapText, fileName);
     LevelDataSO level = LevelCompiler::Build(map, 0);
     LevelBoard board = LevelBoard::FromLevel(level);
@@ -34,7 +58,8 @@ int RoutePainter::Paint(std::string& mapText, const std::string& fileName, int c
     std::vector<uint8_t> used(size_t(board.Width() * board.Height()), 0);
     auto free = [&](int bx, int bz) {
         return bx > 0 && bz > 0 && bx < board.Width() - 1 && bz < board.Height() - 1 && !board.IsBlocked(bx, bz) &&
-               board.CarAt(bx, bz) < 0 && !used[size_t(bz * board.Width() + bx)];
+               board.CarAt(bx, bz) < 0 && !used[size_t(bz * board.Width() + bx)] &&
+               (keepOff.empty() || !keepOff[size_t(bz * board.Width() + bx)]);
     };
     std::mt19937 rng(seed);
     int painted = 0;
