@@ -69,8 +69,10 @@ void FailPanel::Alive() {
     auto success = [self] {
         if (self) self->OnVideoOrShareSuccess();
     };
-    if (_videoOrShare == 1) MyAndroid::PlayVideo(adType, success);
-    else MyAndroid::Share(success);
+    if (_videoOrShare == 1)
+        MyAndroid::PlayVideo(adType, success);
+    else
+        MyAndroid::Share(success);
 }
 
 void FailPanel::OnVideoOrShareSuccess() {
@@ -87,8 +89,11 @@ void FailPanel::Next() {
         if (qe::Object* man = m_target.Get()) man->SetActive(false);
     if (SoundMgr::Instance) SoundMgr::Instance->PlayWin();
     DataMgr* data = App::DataMgr();
-    UMengReport::EndLevel(data ? data->GetLevel() : 0, false, LevelHud::Instance ? LevelHud::Instance->nowSecondNums : 0);
+    UMengReport::EndLevel(data ? data->GetLevel() : 0, false,
+                          LevelHud::Instance ? LevelHud::Instance->nowSecondNums : 0);
     Close();
 }
 
-void FailPanel::Close() { GetWorld().Destroy(&GetObject()); }
+void FailPanel::Close() {
+    GetWorld().Destroy(&GetObject());
+}

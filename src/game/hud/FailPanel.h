@@ -5,13 +5,12 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/hud/FailType.h"
-
 
 class FailPanel : public qe::Component {
 public:

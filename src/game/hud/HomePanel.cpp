@@ -21,9 +21,13 @@
 
 namespace {
 
-std::string TwoDigits(int v, bool pad) { return (pad ? "0" : "") + std::to_string(v); }
+std::string TwoDigits(int v, bool pad) {
+    return (pad ? "0" : "") + std::to_string(v);
+}
 
-qe::RectTransform* RectOf(qe::Object* o) { return o ? o->GetComponent<qe::RectTransform>() : nullptr; }
+qe::RectTransform* RectOf(qe::Object* o) {
+    return o ? o->GetComponent<qe::RectTransform>() : nullptr;
+}
 
 void SetAnchoredY(qe::Object* o, float y) {
     if (auto* r = RectOf(o)) r->SetAnchoredPosition({r->AnchoredPosition().x, y});
@@ -57,12 +61,7 @@ void HomePanel::OnStart() {
     SetActive(m_ObjPre.Get(), DontDestroy::bUIDebug);
     SetActive(m_ObjNext.Get(), DontDestroy::bUIDebug);
     RefreshLevel(false, false);
-    StartRoutine([](HomePanel* self) -> qe::Routine {
-        for (;;) {
-            co_await qe::WaitSeconds(kTick);
-            ++self->nowSecondNums;
-        }
-    }(this));
+    StartRoutine(SecondsTicker());
     SetActive(buildRedPoint.Get(), false);
     AdjustLayout(-MyAndroid::GetWXExitBottomDistanceTop());
     SetActive(GetObject().Find("test_wxpos"), false);
@@ -129,7 +128,9 @@ void HomePanel::WireButtons() {
         if (self) self->RefreshLevel(true, false);
     });
     UIExtend::Excute(stopBtn.Get(), [] { PanelOpener::Open("SettingPanel", UIType::Pop); });
-    UIExtend::Excute(skinBtn.Get(), [] { PanelOpener::Open("NewSkinPanel", UIType::Pop, [](qe::Object*) { HideHome(true); }); });
+    UIExtend::Excute(skinBtn.Get(), [] {
+        PanelOpener::Open("NewSkinPanel", UIType::Pop, [](qe::Object*) { HideHome(true); });
+    });
     UIExtend::Excute(frontLevelBtn.Get(), on(&HomePanel::Btn_FrontLevel));
     UIExtend::Excute(afterLevelBtn.Get(), on(&HomePanel::Btn_AfterLevel));
     UIExtend::Excute(buildBtn.Get(), on(&HomePanel::OpenBuild));
@@ -201,8 +202,10 @@ void HomePanel::FreshShowData(bool init) {
             data->SetSaveTemp(false);
         }
         // Without a level there is nothing to count down (the missing file is already reported).
-        if (record || restored) RestartCountdown();
-        else timeCor.Stop();
+        if (record || restored)
+            RestartCountdown();
+        else
+            timeCor.Stop();
     }
     RefreshTexts();
     RefreshTaskRedPoint();
@@ -212,7 +215,8 @@ void HomePanel::RefreshTexts() {
     UpdateCoinText();
     if (time) time->text = TimeText(nowTime);
     if (walk) walk->text = "步数:" + std::to_string(nowWalk);
-    if (DataMgr* data = App::DataMgr(); data && level) level->text = "关卡 " + std::to_string(data->GetLevel());
+    if (DataMgr* data = App::DataMgr(); data && level)
+        level->text = "关卡 " + std::to_string(data->GetLevel());
 }
 
 void HomePanel::UpdateCoinText() {
@@ -231,11 +235,20 @@ bool HomePanel::TaskRedPointDue() const {
     return false;
 }
 
-void HomePanel::RefreshTaskRedPoint() { SetActive(taskRedPoint.Get(), TaskRedPointDue()); }
+void HomePanel::RefreshTaskRedPoint() {
+    SetActive(taskRedPoint.Get(), TaskRedPointDue());
+}
 
 void HomePanel::RestartCountdown() {
     timeCor.Stop();
     timeCor = StartRoutine(TimeCountdown());
+}
+
+qe::Routine HomePanel::SecondsTicker() {
+    for (;;) {
+        co_await qe::WaitSeconds(kTick);
+        ++nowSecondNums;
+    }
 }
 
 qe::Routine HomePanel::TimeCountdown() {
@@ -284,9 +297,19 @@ void HomePanel::OpenFail(FailType type) {
         auto* panel = screen->GetComponent<FailPanel>();
         if (!panel || !self) return;
         if (type == FailType::NoTime)
-            panel->SetDes(type, [self] { if (self) self->AddTime(kReviveTime); }, nullptr);
+            panel->SetDes(
+                type,
+                [self] {
+                    if (self) self->AddTime(kReviveTime);
+                },
+                nullptr);
         else
-            panel->SetDes(type, [self] { if (self) self->AddWalk(kReviveWalk); }, nullptr);
+            panel->SetDes(
+                type,
+                [self] {
+                    if (self) self->AddWalk(kReviveWalk);
+                },
+                nullptr);
     });
 }
 
@@ -334,8 +357,10 @@ qe::Routine HomePanel::BuildPulse() {
         qe::Transform& t = buildBtn->GetObject().transform();
         float s = t.LocalScale().x + step;
         t.SetLocalScale({s, s, s});
-        if (s > kPulseHigh) step = -kPulseGrow;
-        else if (s < kPulseLow) step = kPulseGrow;
+        if (s > kPulseHigh)
+            step = -kPulseGrow;
+        else if (s < kPulseLow)
+            step = kPulseGrow;
     }
 }
 
@@ -354,7 +379,9 @@ void HomePanel::StopBuildBtnChange() {
     buildCor.Stop();
 }
 
-void HomePanel::CheckBuildGuide() { StartRoutine(BuildGuide()); }
+void HomePanel::CheckBuildGuide() {
+    StartRoutine(BuildGuide());
+}
 
 qe::Routine HomePanel::BuildGuide() {
     co_await qe::WaitSeconds(kGuideDelay);
@@ -386,8 +413,10 @@ void HomePanel::OpenBuild() {
     qe::Object* curtain = PanelOpener::OpenNow("BuildFrontPanel", UIType::Pop);
     qe::World* world = &GetWorld();
     auto toCity = [world] { world->LoadScene(kBuildScene); };
-    if (sStartBigOrSmall) sStartBigOrSmall(curtain, toCity);
-    else toCity();
+    if (sStartBigOrSmall)
+        sStartBigOrSmall(curtain, toCity);
+    else
+        toCity();
 }
 
 void HomePanel::SaveAllCar() {

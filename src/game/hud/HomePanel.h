@@ -6,16 +6,15 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Routine.h"
 #include "game/hud/FailType.h"
 #include "game/hud/LevelHud.h"
 #include "game/shell/Event.h"
-
 
 class HomePanel : public qe::Component, public LevelHud {
 public:
@@ -48,8 +47,8 @@ public:
 
     qe::RoutineHandle timeCor, stopWalk, buildCor;
 
-    qe::Ref<qe::Button> refreshBtn, stopBtn, skinBtn, mapBtn, removeCarBtn, addWalkBtn, addTimeBtn, frontLevelBtn,
-        afterLevelBtn, buildBtn;
+    qe::Ref<qe::Button> refreshBtn, stopBtn, skinBtn, mapBtn, removeCarBtn, addWalkBtn, addTimeBtn,
+        frontLevelBtn, afterLevelBtn, buildBtn;
     qe::Ref<qe::Object> buildRedPoint, taskRedPoint, downPanel, m_rtGuideMask, m_ObjPre, m_ObjNext;
     qe::Ref<qe::Text> time, walk, level, coinNums;
 
@@ -106,6 +105,7 @@ private:
     bool TaskRedPointDue() const;
     void OpenItem(const std::string& key);
     void RestartCountdown();
+    qe::Routine SecondsTicker();
     qe::Routine TimeCountdown();
     qe::Routine WalkWatch();
     qe::Routine BuildPulse();

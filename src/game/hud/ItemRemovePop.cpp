@@ -32,9 +32,15 @@ void ItemRemovePop::InvokeFunction() {
     std::string reason;
     void (ItemRemovePop::*grant)() = nullptr;
     switch (homeFunctionType) {
-        case HomeFunctionType::RemoveCar: reason = "移除车辆", grant = &ItemRemovePop::RemoveCar; break;
-        case HomeFunctionType::AddWalk: reason = "加步数", grant = &ItemRemovePop::AddWalk; break;
-        case HomeFunctionType::AddTime: reason = "加时", grant = &ItemRemovePop::AddTime; break;
+        case HomeFunctionType::RemoveCar:
+            reason = "移除车辆", grant = &ItemRemovePop::RemoveCar;
+            break;
+        case HomeFunctionType::AddWalk:
+            reason = "加步数", grant = &ItemRemovePop::AddWalk;
+            break;
+        case HomeFunctionType::AddTime:
+            reason = "加时", grant = &ItemRemovePop::AddTime;
+            break;
     }
     if (!grant) return;
     qe::Ref<ItemRemovePop> self(this);

@@ -2,13 +2,12 @@
 // The pop-up of one HUD item: remove a car, 5 more steps or 30 more seconds, for a rewarded video. The
 // level stays paused while it is open.
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/hud/HomeFunctionType.h"
-
 
 class ItemRemovePop : public qe::Component {
 public:

@@ -16,7 +16,8 @@ public:
 
     /// A uniform integer in [a, b).
     static int RandomInt(int a, int b);
-    /// A random one of "<prefix>0".."<prefix><count-1>" loaded as a pop on `layer`, shown still under `mount`.
+    /// A random one of "<prefix>0".."<prefix><count-1>" loaded as a pop on `layer`, shown still under
+    /// `mount`.
     static void RandomSetExpress(const std::string& prefix, int count, UIType layer, qe::Object* mount);
     /// Picks video or share, shows its icon on `icon` and counts one more reward offered today; the choice.
     static int ShowVideoOrShare(qe::Image* icon);

@@ -25,7 +25,9 @@ void RoulettePanel::SetMarkerX(float x) {
         rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
 }
 
-void RoulettePanel::MoveMarker() { SetMarkerX(MarkerX() + (toRight ? speed : -speed)); }
+void RoulettePanel::MoveMarker() {
+    SetMarkerX(MarkerX() + (toRight ? speed : -speed));
+}
 
 void RoulettePanel::ReadZone() {
     float x = MarkerX();
@@ -33,8 +35,10 @@ void RoulettePanel::ReadZone() {
     getNums = selectTimes[i];
     if (getNumsText) getNumsText->text = "+" + std::to_string(getNums);
     if (rateText) rateText->text = "获得x" + std::to_string(selectTimesNums[i]);
-    if (!toRight && x < selectLeft) toRight = true;
-    else if (toRight && x > selectRight) toRight = false;
+    if (!toRight && x < selectLeft)
+        toRight = true;
+    else if (toRight && x > selectRight)
+        toRight = false;
 }
 
 bool RoulettePanel::ShowSkinProgress(int passed, int target) {

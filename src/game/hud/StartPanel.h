@@ -2,13 +2,12 @@
 // The panel with one start button before each level but the tutorial: it pops in, fades its button in,
 // and the press releases the HUD's clock (which still waits for the first drag).
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Math.h"
-
 
 class StartPanel : public qe::Component {
 public:

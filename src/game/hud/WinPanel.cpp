@@ -51,7 +51,9 @@ void WinPanel::OnStart() {
     MyAndroid::ShowSingleDialogAd();
 }
 
-void WinPanel::OnDestroy() { StopListening(); }
+void WinPanel::OnDestroy() {
+    StopListening();
+}
 
 void WinPanel::StopListening() {
     if (!listening_) return;
@@ -59,7 +61,9 @@ void WinPanel::StopListening() {
     EventMgr::Instance().RemoveListener(EventType::WinPanlResetEvent, resetListener_);
 }
 
-void WinPanel::Reset() { GetObject().transform().SetLocalPosition({0, 0, 0}); }
+void WinPanel::Reset() {
+    GetObject().transform().SetLocalPosition({0, 0, 0});
+}
 
 void WinPanel::RefreshSkin() {
     App* app = App::Instance();
@@ -72,7 +76,9 @@ void WinPanel::RefreshSkin() {
     // Only a pop-up that can open may hide the panel: nothing else would bring it back.
     if (!PanelOpener::Ready("SkinGetPop")) return;
     GetObject().transform().SetLocalPosition({10000, 10000, 10000});
-    PanelOpener::Open("SkinGetPop", UIType::Pop, [](qe::Object* pop) { pop->transform().SetLocalPosition({0, 0, 0}); });
+    PanelOpener::Open("SkinGetPop", UIType::Pop, [](qe::Object* pop) {
+        pop->transform().SetLocalPosition({0, 0, 0});
+    });
 }
 
 qe::Routine WinPanel::ExpressMove() {
@@ -110,8 +116,10 @@ void WinPanel::SeeAd() {
     auto success = [self] {
         if (self) self->OnVideoOrShareSuccess();
     };
-    if (_videoOrShare == 1) MyAndroid::PlayVideo(kVideoReason, success);
-    else MyAndroid::Share(success);
+    if (_videoOrShare == 1)
+        MyAndroid::PlayVideo(kVideoReason, success);
+    else
+        MyAndroid::Share(success);
 }
 
 void WinPanel::OnVideoOrShareSuccess() {

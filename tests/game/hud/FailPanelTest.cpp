@@ -18,7 +18,8 @@ TEST_F(FailPanelScene, AnAccidentGivenUpHidesThePedestrianReportsTheLossAndTheSe
     qe::Object* man = world.CreateObject("Walker");
     int revived = 0;
     UI().AsyncLoadUIRes("FailPanel", UIType::Pop, [&](qe::Object* o) {
-        o->GetComponent<FailPanel>()->SetDes(FailType::KillMan, [&] { ++revived; }, man);
+        o->GetComponent<FailPanel>()->SetDes(
+            FailType::KillMan, [&] { ++revived; }, man);
     });
     auto* fail = Await<FailPanel>();
     ASSERT_NE(fail, nullptr);
@@ -74,7 +75,8 @@ TEST_F(FailPanelScene, TheSecondPanelsVideoPaysTheZoneAndRestarts) {
 
 TEST_F(FailPanelScene, ATypeOutsideTheTableSetsNothing) {
     UI().AsyncLoadUIRes("FailPanel", UIType::Pop, [](qe::Object* o) {
-        o->GetComponent<FailPanel>()->SetDes(FailType(7), [] {}, nullptr);
+        o->GetComponent<FailPanel>()->SetDes(
+            FailType(7), [] {}, nullptr);
     });
     auto* fail = Await<FailPanel>();
     ASSERT_NE(fail, nullptr);

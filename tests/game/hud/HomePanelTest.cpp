@@ -8,8 +8,8 @@
 namespace {
 
 TEST(HomePanelText, TimeReadsMinutesAndSeconds) {
-    const std::pair<int, const char*> cases[] = {{90, "时间:01:30"}, {600, "时间:10:00"}, {5, "时间:00:05"},
-                                                 {59, "时间:00:59"}, {10, "时间:00:10"}, {0, "时间:00:00"},
+    const std::pair<int, const char*> cases[] = {{90, "时间:01:30"},  {600, "时间:10:00"}, {5, "时间:00:05"},
+                                                 {59, "时间:00:59"},  {10, "时间:00:10"},  {0, "时间:00:00"},
                                                  {609, "时间:10:09"}, {599, "时间:09:59"}};
     for (auto [seconds, text] : cases) EXPECT_EQ(HomePanel::TimeText(seconds), text) << seconds;
 }
@@ -157,7 +157,8 @@ TEST_F(HomePanelScene, PreviousLevelFromTheFirstGoesToTheLastAndTapsWithinTheGua
 }
 
 TEST_F(HomePanelScene, ScreensStillToComeAnswerWithAToast) {
-    for (const char* path : {"StopBtn", "SkinBtn", "MapBtn", "DailyTaskBtn", "CoinPanel/AddBtn", "RC/RankBtn"}) {
+    for (const char* path :
+         {"StopBtn", "SkinBtn", "MapBtn", "DailyTaskBtn", "CoinPanel/AddBtn", "RC/RankBtn"}) {
         ToastUtils::Instance->bAniming = false;
         Tap(ButtonAt(&home->GetObject(), path));
         EXPECT_EQ(Toast(), PanelOpener::kComingSoon) << path;

@@ -51,7 +51,8 @@ protected:
         qe::Log::SetQuiet(true);
         qe::EventSystem::Of(world);
         GameBoot::Start(world, loader);
-        ASSERT_TRUE(run.Until([] { return HomePanel::Instance && App::GetUIMgr() && ToastUtils::Instance; }, 6.0f))
+        ASSERT_TRUE(
+            run.Until([] { return HomePanel::Instance && App::GetUIMgr() && ToastUtils::Instance; }, 6.0f))
             << "the puzzle scene opens with its HUD";
         run.Frames(2);
         LevelControl::Instance = &lot;

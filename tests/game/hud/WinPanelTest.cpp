@@ -101,7 +101,8 @@ TEST_F(WinPanelScene, AWatchedVideoPaysTheZoneOnceAndAFailedOneLeavesTheBase) {
 }
 
 TEST_F(WinPanelScene, SkinProgressCountsTowardTheNextLevelSkinAndItsWinShowsTheSkinUnlocked) {
-    App::Instance()->m_Cars = {{SkinType::Car, 0, UnlockType::Level, 5}, {SkinType::Car, 1, UnlockType::Level, 10}};
+    App::Instance()->m_Cars = {{SkinType::Car, 0, UnlockType::Level, 5},
+                               {SkinType::Car, 1, UnlockType::Level, 10}};
     App::Instance()->m_Persons.clear();
     App::Instance()->m_Particles.clear();
     App::Instance()->maxSkinLevel = 10;
@@ -125,7 +126,8 @@ TEST_F(WinPanelScene, SkinProgressCountsTowardTheNextLevelSkinAndItsWinShowsTheS
         << "stays in sight while the skin pop-up has no template to open";
     win->GetObject().transform().SetLocalPosition({10000, 10000, 10000});
     EventMgr::Instance().Excute(EventType::WinPanlResetEvent);
-    EXPECT_EQ(win->GetObject().transform().LocalPosition(), (qe::Vec3{0, 0, 0})) << "the pop-up's closing brings it back";
+    EXPECT_EQ(win->GetObject().transform().LocalPosition(), (qe::Vec3{0, 0, 0}))
+        << "the pop-up's closing brings it back";
     int coins = Data().GetCoin();
     Tap(win->startBtn.Get());
     EXPECT_EQ(Data().GetCoin(), coins + 200);

@@ -46,7 +46,8 @@ TEST_F(LevelLoop, AWonLevelPaysAndHandsOverToTheNextLevelsStartPanel) {
     EXPECT_EQ(win->awarkLevelText->text, "关卡2");
     Tap(win->startBtn.Get());
     EXPECT_EQ(Data().GetCoin(), coins + 200);
-    ASSERT_TRUE(run.Until([&] { return LevelBuilt() && mgr->nowLevelObj.Get() != played; }, 5)) << "level 3 is built";
+    ASSERT_TRUE(run.Until([&] { return LevelBuilt() && mgr->nowLevelObj.Get() != played; }, 5))
+        << "level 3 is built";
     EXPECT_EQ(home->level->text, "关卡 3");
     PressStart();
     EXPECT_FALSE(HudHidden());
