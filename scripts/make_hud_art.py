@@ -173,7 +173,8 @@ def skin_progress(y):
 def home_panel():
     # The compact layout of wide screens moves Title to (0, 10), Bg to (0, -50) and CoinPanel to (145, -35).
     top = node("TopShow", [at([0.5, 1], [0, -50], [440, 200], pivot=[0.5, 1])], [
-        node("Title", [at([0.5, 1], [0, -10], [260, 60]), text("关卡 1", 44, "#ffffff")]),
+        # Dark over the terrain the camera shows above the lot: snow, grass or sand.
+        node("Title", [at([0.5, 1], [0, -10], [260, 60]), text("关卡 1", 44, NAVY)]),
         node("Bg", [at([0.5, 1], [0, -90], [440, 76]), image("#1d2433d0", 38)], [
             node("Time", [at([0, 0.5], [112, 0], [210, 60]), text("时间:00:00", 30, "#ffffff")]),
             node("Split", [at([0.5, 0.5], [0, 0], [4, 44]), image("#ffffff55", 2)]),
