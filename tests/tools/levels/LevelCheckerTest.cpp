@@ -69,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
               "the tutorial needs exactly one car at each z 37, 38, 40 and 41"},
         Spoil{"LonePedestrian", [](Good& g) { g.data.humanList = {{{12.5f, 0, 30.5f}}}; }, "has one point"},
         Spoil{"PedestrianOnACar", [](Good& g) { g.data.humanList = {{{20.5f, 0, 36.5f}, {20.5f, 0, 35.5f}}}; },
-              "a point off the free cells"}),
+              "a point off the free cells"},
+        // The first tutorial car leaves to the right along z 36..38, right over this route.
+        Spoil{"PedestrianOnTheWin", [](Good& g) { g.data.humanList = {{{25.5f, 0, 36.5f}, {26.5f, 0, 36.5f}}}; },
+              "humanList[0] walks where the recorded win drives a car"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelPlanTest, KeepsItsPromisesAcrossTheLevels) {
