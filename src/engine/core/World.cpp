@@ -273,6 +273,8 @@ std::shared_ptr<RoutineState> World::Launch(Component& owner, Routine r) {
     auto h = r.Release();
     h.promise().state = st.get();
     st->root = st->leaf = h;
+    // A long-lived owner starts routines all game long; the ones that ended go from its list here.
+    std::erase_if(owner.routines_, [](auto& s) { return s->finished || s->stopped; });
     owner.routines_.push_back(st);
     routines_.push_back(st);
     st->running = true;
