@@ -64,7 +64,9 @@ long ResidentKb() {
 }
 
 /// Bytes the heap has handed out and not taken back.
-double HeapInUse() { return double(mallinfo2().uordblks); }
+double HeapInUse() {
+    return double(mallinfo2().uordblks);
+}
 
 int CountObjects(const qe::Object& o, int& components) {
     components += int(o.Components().size());

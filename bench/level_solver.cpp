@@ -20,11 +20,11 @@ LevelBoard Walled(int w, int h, std::initializer_list<std::pair<int, int>> openi
     return b;
 }
 
-// Four cars locked in a ring whose ways out (slides of the second and third car) are cut by obstacles, under a
-// field of cars that come and go freely: no win exists, so the search visits every state it can reach.
+// Four cars locked in a ring whose ways out (slides of the second and third car) are cut by obstacles, under
+// a field of cars that come and go freely: no win exists, so the search visits every state it can reach.
 LevelBoard RingUnderAField(int fieldCars) {
-    std::initializer_list<std::pair<int, int>> openings = {{5, 31}, {6, 31}, {0, 7}, {0, 8}, {2, 0}, {3, 0},
-                                                           {19, 3}, {19, 4}};
+    std::initializer_list<std::pair<int, int>> openings = {{5, 31}, {6, 31}, {0, 7},  {0, 8},
+                                                           {2, 0},  {3, 0},  {19, 3}, {19, 4}};
     LevelBoard b = Walled(20, 32, openings);
     // The field's lanes open to the right only.
     for (int z = 14; z < 14 + 2 * fieldCars; ++z) {

@@ -21,7 +21,7 @@ using qe::Vec3;
 
 constexpr float kStep = qe::Time::kFixedDelta;
 constexpr int kTurnEvery = 50;  // steps between velocity flips, so the cars stay in the level
-constexpr int kSteps = 2000;      // the same steps on both sides, so their contact counts compare
+constexpr int kSteps = 2000;    // the same steps on both sides, so their contact counts compare
 
 struct Placed {
     Vec3 pos;
@@ -49,7 +49,8 @@ Scene MakeScene() {
     }
     for (int i = 0; i < 200; ++i)
         s.walls.push_back({Vec3(uni(-35, 35), 0.5f, uni(-35, 35)), uni(0, 360), Vec3(uni(0.5f, 5), 1, 0.3f)});
-    for (int i = 0; i < 13; ++i) s.triggers.push_back({Vec3(uni(-30, 30), 1, uni(-30, 30)), 0, Vec3(3, 2, 3)});
+    for (int i = 0; i < 13; ++i)
+        s.triggers.push_back({Vec3(uni(-30, 30), 1, uni(-30, 30)), 0, Vec3(3, 2, 3)});
     return s;
 }
 
@@ -132,7 +133,8 @@ struct BulletScene {
         o->setCollisionShape(shapes.back().get());
         o->setWorldTransform(pose);
         o->setUserIndex(flags);
-        if (flags & kTriggerBit) o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (flags & kTriggerBit)
+            o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (moving) {
             world.addCollisionObject(o.get());
         } else {
@@ -187,7 +189,8 @@ void BulletStep(benchmark::State& state) {
         for (int m = 0; m < b.dispatcher.getNumManifolds(); ++m) {
             btPersistentManifold* manifold = b.dispatcher.getManifoldByIndexInternal(m);
             bool touching = false;
-            for (int p = 0; p < manifold->getNumContacts(); ++p) touching |= manifold->getContactPoint(p).getDistance() <= 0;
+            for (int p = 0; p < manifold->getNumContacts(); ++p)
+                touching |= manifold->getContactPoint(p).getDistance() <= 0;
             if (!touching) continue;
             auto ia = uint64_t(manifold->getBody0()->getBroadphaseHandle()->getUid());
             auto ib = uint64_t(manifold->getBody1()->getBroadphaseHandle()->getUid());
@@ -197,9 +200,12 @@ void BulletStep(benchmark::State& state) {
         size_t changed = 0;
         std::vector<uint64_t>::const_iterator i = previous.begin(), j = contacts.begin();
         while (i != previous.end() || j != contacts.end()) {
-            if (j == contacts.end() || (i != previous.end() && *i < *j)) ++i, ++changed;
-            else if (i == previous.end() || *j < *i) ++j, ++changed;
-            else ++i, ++j;
+            if (j == contacts.end() || (i != previous.end() && *i < *j))
+                ++i, ++changed;
+            else if (i == previous.end() || *j < *i)
+                ++j, ++changed;
+            else
+                ++i, ++j;
         }
         benchmark::DoNotOptimize(changed);
         previous.swap(contacts);

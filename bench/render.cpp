@@ -51,11 +51,23 @@ void RunFrames(benchmark::State& state, qe::Object* (*build)(qe::World&)) {
     }
 }
 
-void BM_ShowcaseFrame(benchmark::State& state) { RunFrames(state, &showcase::Build); }
-void BM_BusyFrame(benchmark::State& state) { RunFrames(state, &showcase::BuildBusy); }
+void BM_ShowcaseFrame(benchmark::State& state) {
+    RunFrames(state, &showcase::Build);
+}
+void BM_BusyFrame(benchmark::State& state) {
+    RunFrames(state, &showcase::BuildBusy);
+}
 
-BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ShowcaseFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -31,3 +31,11 @@ foreach(level 1 2 3 23 30 45 60 80 100 125 150 175 200 225 250 275 300 325 350 3
   add_test(NAME content.autoplay_level_${level} COMMAND quillon --headless --autoplay ${level})
   set_tests_properties(content.autoplay_level_${level} PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null" TIMEOUT 120)
 endforeach()
+
+# Style: every C++ file follows .clang-format (`make format` applies it).
+find_program(CLANG_FORMAT clang-format)
+if(CLANG_FORMAT AND EXISTS "${CMAKE_SOURCE_DIR}/.git")
+  add_test(NAME style.clang_format
+    COMMAND sh -c "git ls-files '*.cpp' '*.h' | xargs ${CLANG_FORMAT} --dry-run -Werror"
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
+endif()

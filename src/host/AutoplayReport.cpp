@@ -1,9 +1,9 @@
 #include "host/AutoplayReport.h"
 
+#include <unistd.h>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -17,8 +17,9 @@ bool Number(const std::string& text, size_t begin, size_t end, int* out) {
 bool LevelRange::Parse(const std::string& text, int last, LevelRange* out, std::string* error) {
     size_t dash = text.find('-');
     LevelRange r;
-    bool ok = dash == std::string::npos ? Number(text, 0, text.size(), &r.from)
-                                        : Number(text, 0, dash, &r.from) && Number(text, dash + 1, text.size(), &r.to);
+    bool ok = dash == std::string::npos
+                  ? Number(text, 0, text.size(), &r.from)
+                  : Number(text, 0, dash, &r.from) && Number(text, dash + 1, text.size(), &r.to);
     if (dash == std::string::npos) r.to = r.from;
     if (!ok) {
         *error = "levels must be given as FROM-TO or N, such as 1-500";
@@ -34,8 +35,8 @@ bool LevelRange::Parse(const std::string& text, int last, LevelRange* out, std::
 
 std::string AutoplayReport::Line(const LevelOutcome& o) {
     char text[160];
-    std::snprintf(text, sizeof text, "level %d: %d cars, %d/%d swipes, %d/%d s, ", o.level, o.cars, o.swipes, o.walk,
-                  o.seconds, o.time);
+    std::snprintf(text, sizeof text, "level %d: %d cars, %d/%d swipes, %d/%d s, ", o.level, o.cars, o.swipes,
+                  o.walk, o.seconds, o.time);
     std::string line = text;
     if (o.Passed())
         line += "won";
@@ -61,8 +62,9 @@ std::string AutoplayReport::Summary(const std::vector<LevelOutcome>& outcomes, d
     }
     int played = int(outcomes.size());
     char text[200];
-    std::snprintf(text, sizeof text, "autoplay: %d levels played, %d won, %d failed in %.1f s (%.1f levels per minute)",
-                  played, passed, played - passed, realSeconds, realSeconds > 0 ? played * 60.0 / realSeconds : 0.0);
+    std::snprintf(text, sizeof text,
+                  "autoplay: %d levels played, %d won, %d failed in %.1f s (%.1f levels per minute)", played,
+                  passed, played - passed, realSeconds, realSeconds > 0 ? played * 60.0 / realSeconds : 0.0);
     std::string summary = text;
     if (!failed.empty()) summary += "\nfailed levels: " + failed;
     return summary;

@@ -20,7 +20,7 @@ struct LevelOutcome {
     int seconds = 0;  ///< seconds of the level clock used
     int time = 0;     ///< time budget
     bool won = false;
-    std::string why;  ///< what went wrong, when not won
+    std::string why;        ///< what went wrong, when not won
     int crowdedSwipes = 0;  ///< swipes made with a pedestrian still on the car's way after the bot's wait
 
     /// Won, and neither budget overrun.

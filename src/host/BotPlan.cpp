@@ -21,10 +21,18 @@ GroundRect BoxOf(const BoardCar& car, const LevelData& level) {
 // The ground ahead of a car that its front drives over, from where it stands to `endAt` along `dir`.
 GroundRect Ahead(GroundRect box, SwipeDir dir, float endAt) {
     switch (dir) {
-        case SwipeDir::Up: box.minZ = box.maxZ, box.maxZ = endAt; break;
-        case SwipeDir::Down: box.maxZ = box.minZ, box.minZ = endAt; break;
-        case SwipeDir::Left: box.maxX = box.minX, box.minX = endAt; break;
-        case SwipeDir::Right: box.minX = box.maxX, box.maxX = endAt; break;
+        case SwipeDir::Up:
+            box.minZ = box.maxZ, box.maxZ = endAt;
+            break;
+        case SwipeDir::Down:
+            box.maxZ = box.minZ, box.minZ = endAt;
+            break;
+        case SwipeDir::Left:
+            box.maxX = box.minX, box.minX = endAt;
+            break;
+        case SwipeDir::Right:
+            box.minX = box.maxX, box.maxX = endAt;
+            break;
     }
     return box;
 }
@@ -32,10 +40,14 @@ GroundRect Ahead(GroundRect box, SwipeDir dir, float endAt) {
 // Where the front of `box` stands along `dir`.
 float FrontOf(const GroundRect& box, SwipeDir dir) {
     switch (dir) {
-        case SwipeDir::Up: return box.maxZ;
-        case SwipeDir::Down: return box.minZ;
-        case SwipeDir::Left: return box.minX;
-        case SwipeDir::Right: return box.maxX;
+        case SwipeDir::Up:
+            return box.maxZ;
+        case SwipeDir::Down:
+            return box.minZ;
+        case SwipeDir::Left:
+            return box.minX;
+        case SwipeDir::Right:
+            return box.maxX;
     }
     return 0;
 }
@@ -44,10 +56,14 @@ float FrontOf(const GroundRect& box, SwipeDir dir) {
 
 qe::Vec3 BotPlan::Direction(SwipeDir dir) {
     switch (dir) {
-        case SwipeDir::Up: return {0, 0, 1};
-        case SwipeDir::Down: return {0, 0, -1};
-        case SwipeDir::Left: return {-1, 0, 0};
-        case SwipeDir::Right: return {1, 0, 0};
+        case SwipeDir::Up:
+            return {0, 0, 1};
+        case SwipeDir::Down:
+            return {0, 0, -1};
+        case SwipeDir::Left:
+            return {-1, 0, 0};
+        case SwipeDir::Right:
+            return {1, 0, 0};
     }
     return {0, 0, 0};
 }
@@ -72,11 +88,13 @@ BotPlan BotPlan::Make(const LevelDataSO& level, const LevelSolution& solution) {
         std::string where = name + ", swipe " + std::to_string(i + 1);
         if (m.car < 0 || m.car >= int(board.Cars().size()))
             throw BotPlanError(where + ": there is no car " + std::to_string(m.car));
-        if (board.Cars()[size_t(m.car)].out) throw BotPlanError(where + ": car " + std::to_string(m.car) + " has left");
+        if (board.Cars()[size_t(m.car)].out)
+            throw BotPlanError(where + ": car " + std::to_string(m.car) + " has left");
         GroundRect before = BoxOf(board.Cars()[size_t(m.car)], level);
         LevelBoard::SwipeResult r = board.Swipe(m.car, m.dir);
         if (r.outcome == LevelBoard::Outcome::Blocked)
-            throw BotPlanError(where + ": car " + std::to_string(m.car) + " cannot move " + SwipeDirName(m.dir));
+            throw BotPlanError(where + ": car " + std::to_string(m.car) + " cannot move " +
+                               SwipeDirName(m.dir));
         BotSwipe s{m.car, m.dir, r.outcome == LevelBoard::Outcome::Left, {0, 0, 0}, {}};
         if (s.leaves) {
             s.sweep = Ahead(before, m.dir, FrontOf(plan.lot, m.dir));
@@ -87,7 +105,8 @@ BotPlan BotPlan::Make(const LevelDataSO& level, const LevelSolution& solution) {
         plan.swipes.push_back(s);
     }
     if (!board.Won())
-        throw BotPlanError(name + ": the recorded swipes leave " + std::to_string(board.CarsLeft()) + " cars in the lot");
+        throw BotPlanError(name + ": the recorded swipes leave " + std::to_string(board.CarsLeft()) +
+                           " cars in the lot");
     if (int(plan.swipes.size()) > plan.walk)
         throw BotPlanError(name + ": the recorded win takes " + std::to_string(plan.swipes.size()) +
                            " swipes, the budget is " + std::to_string(plan.walk));

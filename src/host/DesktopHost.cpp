@@ -34,7 +34,10 @@ const std::string* StringArg(const std::vector<HostActivity::Value>& args, size_
 }  // namespace
 
 DesktopHost::DesktopHost(qe::World& world, HostOptions options)
-    : world_(world), options_(options), previous_(gActivity), video_([this](const std::string& r) { Post(r); }) {
+    : world_(world),
+      options_(options),
+      previous_(gActivity),
+      video_([this](const std::string& r) { Post(r); }) {
     gActivity = this;
     world_.AddSystem(this);
 }
@@ -87,9 +90,9 @@ HostActivity::Value DesktopHost::Call(const std::string& method, const std::vect
         return {};
     }
     // Adverts are the phone's business; the desktop shows none and only notes the call.
-    static const char* const kLogged[] = {"initAds",       "showBanner",      "hideBanner",     "checkResumeAd",
-                                          "showSingleDialogAd", "showDialogAd", "hideDialogAd", "showBigNativeAd",
-                                          "hideBigNativeAd", "report"};
+    static const char* const kLogged[] = {
+        "initAds",      "showBanner",   "hideBanner",      "checkResumeAd",   "showSingleDialogAd",
+        "showDialogAd", "hideDialogAd", "showBigNativeAd", "hideBigNativeAd", "report"};
     for (const char* m : kLogged) {
         if (method == m) {
             qe::Log::Info(qe::Format("host: {0}({1})", method, ArgsText(args)));
@@ -115,7 +118,9 @@ HostActivity::Value DesktopHost::Call(const std::string& method, const std::vect
     return {};
 }
 
-void DesktopHost::Post(const std::string& arg) { outbox_.push_back(arg); }
+void DesktopHost::Post(const std::string& arg) {
+    outbox_.push_back(arg);
+}
 
 HostOverlay& DesktopHost::ShowOverlay() {
     if (!overlay_) overlay_ = std::make_unique<HostOverlay>(world_, *this);

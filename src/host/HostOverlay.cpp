@@ -64,18 +64,21 @@ HostOverlay::HostOverlay(qe::World& world, DesktopHost& host) : world_(world), h
     video_ = Panel(root, "RewardedVideo", {0.05f, 0.06f, 0.1f, 0.94f});
     Label(video_.Get(), "Title", "激励视频", 48, white, {0, 120}, {600, 80});
     countdown_ = Label(video_.Get(), "Countdown", "", 36, white, {0, 0}, {600, 80});
-    videoClose_ = MakeButton(video_.Get(), "Close", "关闭", {1, 1}, {-130, -80}, [this] { host_.Video().Close(); });
+    videoClose_ =
+        MakeButton(video_.Get(), "Close", "关闭", {1, 1}, {-130, -80}, [this] { host_.Video().Close(); });
 
     quit_ = Panel(root, "QuitQuestion", {0, 0, 0, 0.6f});
     qe::Object* box = Rect(quit_.Get(), "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 320});
     box->AddComponent<qe::Image>()->color = white;
     Label(box, "Question", QuitPrompt::kQuestion, 36, {0.15f, 0.15f, 0.2f, 1}, {0, 60}, {520, 100});
-    quitYes_ = MakeButton(box, "Quit", "退出", {0.5f, 0.5f}, {-120, -80}, [this] { host_.Quit().Answer(true); });
-    quitNo_ = MakeButton(box, "Stay", "取消", {0.5f, 0.5f}, {120, -80}, [this] { host_.Quit().Answer(false); });
+    quitYes_ =
+        MakeButton(box, "Quit", "退出", {0.5f, 0.5f}, {-120, -80}, [this] { host_.Quit().Answer(true); });
+    quitNo_ =
+        MakeButton(box, "Stay", "取消", {0.5f, 0.5f}, {120, -80}, [this] { host_.Quit().Answer(false); });
 
     document_ = Panel(root, "Document", {0.97f, 0.97f, 0.95f, 1});
-    documentText_ = Label(document_.Get(), "Text", "", 26, {0.1f, 0.1f, 0.12f, 1}, {0, -40}, {640, 1000},
-                          {0.5f, 1});
+    documentText_ =
+        Label(document_.Get(), "Text", "", 26, {0.1f, 0.1f, 0.12f, 1}, {0, -40}, {640, 1000}, {0.5f, 1});
     documentText_->GetComponent<qe::RectTransform>()->SetPivot({0.5f, 1});
     documentText_->alignment = qe::TextAnchor::UpperLeft;
     documentClose_ =

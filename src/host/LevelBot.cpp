@@ -5,8 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Raycast.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/FailNextPanel.h"
@@ -24,7 +24,9 @@
 
 namespace {
 
-DataMgr* Player() { return DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr; }
+DataMgr* Player() {
+    return DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr;
+}
 
 bool Standing(const Car& car) {
     return !car.isMove && !car.crowed && !car.isInline && car.parkState == CarParkState::InPark;
@@ -64,7 +66,8 @@ Car* LevelBot::CarById(int id) const {
 CarSeen LevelBot::See(const qe::Ref<Car>& car) const {
     if (!car || car->parkState != CarParkState::InPark) return {false, {0, 0, 0}};
     qe::Vec3 p = car->transform().Position();
-    if (LevelMgr* mgr = App::GetLevelMgr(); mgr && mgr->nowLevelObj) p -= mgr->nowLevelObj->transform().Position();
+    if (LevelMgr* mgr = App::GetLevelMgr(); mgr && mgr->nowLevelObj)
+        p -= mgr->nowLevelObj->transform().Position();
     return {true, p};
 }
 
@@ -181,9 +184,12 @@ std::string LevelBot::FailShown() const {
     FailPanel* fail = world_.FindComponent<FailPanel>();
     if (!fail) return {};
     switch (fail->m_type) {
-        case FailType::KillMan: return "a car ran over a pedestrian";
-        case FailType::NoTime: return "the time ran out";
-        case FailType::NoWalk: return "the steps ran out";
+        case FailType::KillMan:
+            return "a car ran over a pedestrian";
+        case FailType::NoTime:
+            return "the time ran out";
+        case FailType::NoWalk:
+            return "the steps ran out";
     }
     return "the fail panel opened";
 }
@@ -214,8 +220,9 @@ bool LevelBot::Swipe(const BotSwipe& swipe, LevelOutcome& out) {
                                   : " never stood still in the lot for its swipe");
         return false;
     }
-    float length = swipe.dir == SwipeDir::Up || swipe.dir == SwipeDir::Down ? swipe.sweep.maxZ - swipe.sweep.minZ
-                                                                             : swipe.sweep.maxX - swipe.sweep.minX;
+    float length = swipe.dir == SwipeDir::Up || swipe.dir == SwipeDir::Down
+                       ? swipe.sweep.maxZ - swipe.sweep.minZ
+                       : swipe.sweep.maxX - swipe.sweep.minX;
     float driving = length / std::max(1.0f, car->inSpeed) + kSettleSeconds;
     if (!run_.Until([&] { return !car || WayClear(swipe, *car, driving); }, kPedestrianWaitSeconds))
         ++out.crowdedSwipes;
@@ -292,10 +299,13 @@ LevelOutcome LevelBot::PlayCurrent() {
     if (!WaitStanding(plan, &out.why)) return out;
     // Every level opens its start panel but the tutorial, which gets one only after a win panel.
     bool tutorial = App::LevelFileNumber(out.level) == 1;
-    if (!TapButton([this] {
-            StartPanel* p = world_.FindComponent<StartPanel>();
-            return p ? p->startBtn.Get() : nullptr;
-        }, tutorial && !world_.FindComponent<StartPanel>() ? 0 : kBuildSeconds) && !tutorial) {
+    if (!TapButton(
+            [this] {
+                StartPanel* p = world_.FindComponent<StartPanel>();
+                return p ? p->startBtn.Get() : nullptr;
+            },
+            tutorial && !world_.FindComponent<StartPanel>() ? 0 : kBuildSeconds) &&
+        !tutorial) {
         out.why = "the start panel's button never took a tap";
         return out;
     }
@@ -303,14 +313,17 @@ LevelOutcome LevelBot::PlayCurrent() {
     for (const BotSwipe& swipe : plan.swipes)
         if (!Swipe(swipe, out)) return out;
     LevelMgr* mgr = App::GetLevelMgr();
-    auto over = [&] { return !mgr || mgr != App::GetLevelMgr() || mgr->nowCarNums <= 0 || !FailShown().empty(); };
+    auto over = [&] {
+        return !mgr || mgr != App::GetLevelMgr() || mgr->nowCarNums <= 0 || !FailShown().empty();
+    };
     if (!run_.Until(over, float(plan.time) + kTrafficSeconds) || !FailShown().empty() || !mgr ||
         mgr != App::GetLevelMgr()) {
         std::string fail = FailShown();
-        out.why = !fail.empty() ? fail
-                                : "the lot is empty by the model but the level counts " +
-                                      std::to_string(App::GetLevelMgr() ? App::GetLevelMgr()->nowCarNums : -1) +
-                                      " cars still to get out";
+        out.why = !fail.empty()
+                      ? fail
+                      : "the lot is empty by the model but the level counts " +
+                            std::to_string(App::GetLevelMgr() ? App::GetLevelMgr()->nowCarNums : -1) +
+                            " cars still to get out";
         return out;
     }
     out.won = true;
@@ -329,19 +342,23 @@ bool LevelBot::NextLevel(int level, std::string* error) {
         return false;
     }
     // A won level hands over through the win panel's start, which builds the player's level as it stands.
-    if (FailShown().empty() && run_.Until([this] { return world_.FindComponent<WinPanel>() != nullptr; }, 5)) {
+    if (FailShown().empty() &&
+        run_.Until([this] { return world_.FindComponent<WinPanel>() != nullptr; }, 5)) {
         player->SetLevel(level);
-        if (TapButton([this] {
-                WinPanel* p = world_.FindComponent<WinPanel>();
-                return p ? p->startBtn.Get() : nullptr;
-            }, kBuildSeconds))
+        if (TapButton(
+                [this] {
+                    WinPanel* p = world_.FindComponent<WinPanel>();
+                    return p ? p->startBtn.Get() : nullptr;
+                },
+                kBuildSeconds))
             return true;
     }
     // After a failure the bot gives up as a player does and restarts on the level it wants; a fail panel
     // that was on its way when the level ended is given up the same way.
     for (int round = 0; round < 3; ++round) {
         if (FailPanel* fail = world_.FindComponent<FailPanel>()) {
-            TapButton([fail = qe::Ref<FailPanel>(fail)] { return fail ? fail->nextBtn.Get() : nullptr; }, kBuildSeconds);
+            TapButton([fail = qe::Ref<FailPanel>(fail)] { return fail ? fail->nextBtn.Get() : nullptr; },
+                      kBuildSeconds);
             run_.Seconds(kSettleSeconds);
         }
         player->SetLevel(level);

@@ -15,4 +15,6 @@ void RewardedVideoStandIn::Tick(float unscaledDelta) {
     if (finished_) finished_(reason_);
 }
 
-void RewardedVideoStandIn::Close() { showing_ = false; }
+void RewardedVideoStandIn::Close() {
+    showing_ = false;
+}

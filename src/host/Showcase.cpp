@@ -88,11 +88,15 @@ Object* Stage(qe::World& world, Vec3 lookAt, float distance) {
 Object* Build(qe::World& world) {
     Object* root = Stage(world, {0, 0, 0}, 16);
     Primitive(*root, "Lot", PrimitiveType::Box, {0, 0.05f, 0}, {7, 0.1f, 9}, {0.55f, 0.57f, 0.6f, 1});
-    Primitive(*root, "Red Car", PrimitiveType::Box, {-1.5f, 0.5f, 1}, {0.9f, 0.8f, 2}, {0.9f, 0.2f, 0.18f, 1});
-    Primitive(*root, "Blue Car", PrimitiveType::Box, {1.2f, 0.5f, -1.5f}, {2, 0.8f, 0.9f}, {0.2f, 0.45f, 0.9f, 1});
-    Primitive(*root, "Yellow Car", PrimitiveType::Box, {2.5f, 0.5f, 2.5f}, {0.9f, 0.8f, 1.6f}, {0.95f, 0.8f, 0.2f, 1});
+    Primitive(*root, "Red Car", PrimitiveType::Box, {-1.5f, 0.5f, 1}, {0.9f, 0.8f, 2},
+              {0.9f, 0.2f, 0.18f, 1});
+    Primitive(*root, "Blue Car", PrimitiveType::Box, {1.2f, 0.5f, -1.5f}, {2, 0.8f, 0.9f},
+              {0.2f, 0.45f, 0.9f, 1});
+    Primitive(*root, "Yellow Car", PrimitiveType::Box, {2.5f, 0.5f, 2.5f}, {0.9f, 0.8f, 1.6f},
+              {0.95f, 0.8f, 0.2f, 1});
     Primitive(*root, "Cone", PrimitiveType::Cone, {-2.6f, 0.5f, -3}, {0.6f, 1, 0.6f}, {1, 0.5f, 0.1f, 1});
-    Primitive(*root, "Glass", PrimitiveType::Sphere, {-0.3f, 0.8f, -3}, {1.2f, 1.2f, 1.2f}, {0.4f, 0.9f, 1, 0.45f});
+    Primitive(*root, "Glass", PrimitiveType::Sphere, {-0.3f, 0.8f, -3}, {1.2f, 1.2f, 1.2f},
+              {0.4f, 0.9f, 1, 0.45f});
 
     Object* puff = root->CreateChild("Puff");
     puff->transform().SetLocalPosition({-2.4f, 0.3f, -0.8f});
@@ -126,8 +130,8 @@ Object* Build(qe::World& world) {
 
 Object* BuildBusy(qe::World& world) {
     Object* root = Stage(world, {0, 0, 0}, 34);
-    const Color colors[] = {{0.9f, 0.2f, 0.18f, 1}, {0.2f, 0.45f, 0.9f, 1}, {0.95f, 0.8f, 0.2f, 1},
-                            {0.3f, 0.8f, 0.4f, 1}};
+    const Color colors[] = {
+        {0.9f, 0.2f, 0.18f, 1}, {0.2f, 0.45f, 0.9f, 1}, {0.95f, 0.8f, 0.2f, 1}, {0.3f, 0.8f, 0.4f, 1}};
     for (int i = 0; i < 60; ++i) {
         int x = i % 6, z = i / 6;
         bool along = (x + z) % 2 == 0;
@@ -138,8 +142,10 @@ Object* BuildBusy(qe::World& world) {
     for (int i = 0; i < 200; ++i) {
         int side = i / 50, k = i % 50;
         float t = float(k) * 0.6f - 15;
-        Vec3 pos = side == 0 ? Vec3(t, 0.3f, 15) : side == 1 ? Vec3(t, 0.3f, -15)
-                 : side == 2 ? Vec3(15, 0.3f, t) : Vec3(-15, 0.3f, t);
+        Vec3 pos = side == 0   ? Vec3(t, 0.3f, 15)
+                   : side == 1 ? Vec3(t, 0.3f, -15)
+                   : side == 2 ? Vec3(15, 0.3f, t)
+                               : Vec3(-15, 0.3f, t);
         Primitive(*root, "Wall", PrimitiveType::Box, pos, {0.55f, 0.6f, 0.55f}, {0.8f, 0.8f, 0.82f, 1});
     }
 

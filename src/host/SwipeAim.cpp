@@ -12,7 +12,8 @@
 namespace {
 
 bool OnScreen(const qe::World& world, qe::Vec2 p) {
-    return p.x >= 1 && p.y >= 1 && p.x <= float(world.screenWidth) - 1 && p.y <= float(world.screenHeight) - 1;
+    return p.x >= 1 && p.y >= 1 && p.x <= float(world.screenWidth) - 1 &&
+           p.y <= float(world.screenHeight) - 1;
 }
 
 // How far a drag from `from` along the unit `dir` may run before it leaves the screen.
@@ -36,7 +37,8 @@ std::vector<qe::Vec3> SurfacePoints(const qe::WorldBox& box, int up) {
         if (n == up && box.axis[up].y < 0) sign = -sign;
         int a = (n + 1) % 3, b = (n + 2) % 3;
         for (float u : grid)
-            for (float v : grid) points.push_back(box.center + box.axis[n] * sign + box.axis[a] * u + box.axis[b] * v);
+            for (float v : grid)
+                points.push_back(box.center + box.axis[n] * sign + box.axis[a] * u + box.axis[b] * v);
     }
     return points;
 }
@@ -49,7 +51,8 @@ std::optional<ScreenSwipe> SwipeAim::Aim(qe::World& world, const qe::Camera& cam
     // The half edge that points most upward is the roof.
     int up = 0;
     for (int i = 1; i < 3; ++i)
-        if (std::fabs(box.axis[i].y) / glm::length(box.axis[i]) > std::fabs(box.axis[up].y) / glm::length(box.axis[up]))
+        if (std::fabs(box.axis[i].y) / glm::length(box.axis[i]) >
+            std::fabs(box.axis[up].y) / glm::length(box.axis[up]))
             up = i;
     uint32_t mask = world.layers.Mask({"Car"});
     const qe::Physics& physics = qe::Physics::Of(world);

@@ -30,6 +30,6 @@ public:
     /// A press on a visible part of `body` (a ray from `camera` through it on layer "Car" meets `body` first,
     /// and no UI lies over it) and a drag that runs along `direction` as the camera shows it; nullopt when no
     /// part of the car can be touched with a drag that stays on screen.
-    static std::optional<ScreenSwipe> Aim(qe::World& world, const qe::Camera& camera, const qe::Collider& body,
-                                          const qe::Vec3& direction);
+    static std::optional<ScreenSwipe> Aim(qe::World& world, const qe::Camera& camera,
+                                          const qe::Collider& body, const qe::Vec3& direction);
 };

@@ -5,7 +5,9 @@
 
 namespace {
 
-float GroundDistance(const qe::Vec3& a, const qe::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float GroundDistance(const qe::Vec3& a, const qe::Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 std::string Place(const qe::Vec3& p) {
     char text[64];

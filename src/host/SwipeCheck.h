@@ -6,8 +6,8 @@
 
 /// A car as the bot sees it in the running game.
 struct CarSeen {
-    bool inLot = true;             ///< still inside the lot (not waiting at its edge, on the road or gone)
-    qe::Vec3 position{0, 0, 0};    ///< the car body, level coordinates
+    bool inLot = true;           ///< still inside the lot (not waiting at its edge, on the road or gone)
+    qe::Vec3 position{0, 0, 0};  ///< the car body, level coordinates
 };
 
 class SwipeCheck {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/World.h"
 #include "engine/render/gl/DesktopFrontEnd.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/MyWxPrefs.h"
-#include "engine/assets/AssetLoader.h"
 #include "game/resources/GameBoot.h"
 #include "host/Autoplay.h"
 #include "host/DesktopHost.h"
@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
     }
     bool display = options.screenshot.empty() && !options.headless && !options.autoplay &&
                    qe::GlContext::DisplayAvailable();
-    if (!display && options.screenshot.empty() && !options.headless && !options.framesGiven && !options.autoplay &&
-        !options.showcase) {
+    if (!display && options.screenshot.empty() && !options.headless && !options.framesGiven &&
+        !options.autoplay && !options.showcase) {
         std::printf("Quillon: no display found; the bot plays levels 1-5 headless instead.\n");
         options.autoplay = true;
         options.autoplayLevels = {1, 5};
@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
         return qe::RunDesktop(world, fe);
     }
 
-    std::printf("Quillon: no display%s; running %d frames headless.\n", options.headless ? " asked for" : " found",
-                options.frames);
+    std::printf("Quillon: no display%s; running %d frames headless.\n",
+                options.headless ? " asked for" : " found", options.frames);
     qe::HeadlessRunner runner(world);
     for (int i = 0; i < options.frames && !host.Quit().QuitRequested(); ++i) runner.Step();
     std::printf("Quillon: ran %d frames (%.1f s of game time).\n", world.time.frameCount, world.time.time);

@@ -30,17 +30,20 @@ LevelSolution Moves(std::vector<SwipeMove> moves) {
 }
 
 TEST(BotPlan, ReplaysTheWinWithWhereEachCarStops) {
-    BotPlan plan = BotPlan::Make(TwoCarLot(), Moves({{0, SwipeDir::Right}, {1, SwipeDir::Up}, {0, SwipeDir::Right}}));
+    BotPlan plan =
+        BotPlan::Make(TwoCarLot(), Moves({{0, SwipeDir::Right}, {1, SwipeDir::Up}, {0, SwipeDir::Right}}));
     ASSERT_EQ(plan.cars.size(), 2u);
     EXPECT_EQ(plan.cars[0].centre, qe::Vec3(11.5f, 0, 21));
     EXPECT_TRUE(plan.cars[1].vertical);
     ASSERT_EQ(plan.swipes.size(), 3u);
     EXPECT_FALSE(plan.swipes[0].leaves);
-    EXPECT_EQ(plan.swipes[0].stopAt, qe::Vec3(12.5f, 0, 21)) << "one cell, then the vertical car is in the lane";
+    EXPECT_EQ(plan.swipes[0].stopAt, qe::Vec3(12.5f, 0, 21))
+        << "one cell, then the vertical car is in the lane";
     EXPECT_TRUE(plan.swipes[1].leaves);
     EXPECT_TRUE(plan.swipes[2].leaves);
 
-    // The ground ahead of each car, which pedestrians must keep off: up to where it stops, or to the lot's edge.
+    // The ground ahead of each car, which pedestrians must keep off: up to where it stops, or to the lot's
+    // edge.
     auto same = [](const GroundRect& a, const GroundRect& b) {
         return a.minX == b.minX && a.minZ == b.minZ && a.maxX == b.maxX && a.maxZ == b.maxZ;
     };
@@ -82,7 +85,7 @@ TEST(SwipeCheck, ComparesTheCarWithTheModel) {
         CarSeen seen;
         std::string says;  ///< empty: matches
     } cases[] = {
-        {stays, {true, {12.2f, 0, 21}}, ""},            // settled a little short, as the stop distances do
+        {stays, {true, {12.2f, 0, 21}}, ""},  // settled a little short, as the stop distances do
         {stays, {true, {13.5f, 0, 21}}, "stands at (13.50, 21.00), the model says (12.50, 21.00)"},
         {stays, {true, {12.5f, 0, 21.6f}}, "stands at"},  // pushed out of its lane
         {stays, {false, {}}, "left the lot"},
@@ -97,8 +100,9 @@ TEST(SwipeCheck, ComparesTheCarWithTheModel) {
             EXPECT_NE(got.find(c.says), std::string::npos) << got;
     }
     EXPECT_EQ(SwipeCheck::Start(3, {false, 3, {11.5f, 0, 21}}, {true, {11.5f, 0, 21}}), "");
-    EXPECT_NE(SwipeCheck::Start(3, {false, 3, {11.5f, 0, 21}}, {true, {11.5f, 0, 23}}).find("car 3 stands at"),
-              std::string::npos);
+    EXPECT_NE(
+        SwipeCheck::Start(3, {false, 3, {11.5f, 0, 21}}, {true, {11.5f, 0, 23}}).find("car 3 stands at"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -6,15 +6,15 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/platform/MyAdType.h"
-#include "game/platform/MyAndroid.h"
-#include "game/shell/DontDestroy.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/data/PrefsFolder.h"
+#include "game/platform/MyAdType.h"
+#include "game/platform/MyAndroid.h"
+#include "game/shell/DontDestroy.h"
 #include "host/DesktopHost.h"
 #include "host/HostOverlay.h"
-#include "game/data/PrefsFolder.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ TEST_F(Desktop, ClosingTheVideoEarlyRewardsNothing) {
     host->Video().Close();
     run.Seconds(3.0f);
     EXPECT_EQ(rewards, 0);
-    EXPECT_EQ(MyAndroid::mVideoCallbackDict.count(MyAdType::Revive), 1u) << "the request waits for the next one";
+    EXPECT_EQ(MyAndroid::mVideoCallbackDict.count(MyAdType::Revive), 1u)
+        << "the request waits for the next one";
 }
 
 TEST_F(Desktop, QuickVideoSwitchRewardsOnTheNextFrameNotInsideTheRequest) {
@@ -78,7 +79,8 @@ TEST_F(Desktop, DebugSwitchesComeFromTheCommandLine) {
         std::vector<std::string> args;
         bool log, ui;
     };
-    const Case cases[] = {{{}, false, false}, {{"--log-debug"}, true, false}, {{"--ui-debug", "--log-debug"}, true, true}};
+    const Case cases[] = {
+        {{}, false, false}, {{"--log-debug"}, true, false}, {{"--ui-debug", "--log-debug"}, true, true}};
     for (const Case& c : cases) {
         HostOptions o;
         std::string error;

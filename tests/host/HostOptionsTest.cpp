@@ -10,8 +10,9 @@ namespace {
 TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(HostOptions::Parse({"--screenshot", "a.png", "--frames", "3", "--size", "480x800", "--headless", "--showcase"}, &o,
-                                   &error))
+    ASSERT_TRUE(HostOptions::Parse(
+        {"--screenshot", "a.png", "--frames", "3", "--size", "480x800", "--headless", "--showcase"}, &o,
+        &error))
         << error;
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.frames, 3);
@@ -27,9 +28,13 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
     EXPECT_EQ(plain.width, 720);
     EXPECT_EQ(plain.height, 1280);
 
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--screenshot"}, {"--size"}, {"--size", "480"}, {"--size", "0x800"},
-          {"--size", "480x"}, {"--size", "480x800px"}, {"--size", "99999x800"}}) {
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--screenshot"},
+                                                {"--size"},
+                                                {"--size", "480"},
+                                                {"--size", "0x800"},
+                                                {"--size", "480x"},
+                                                {"--size", "480x800px"},
+                                                {"--size", "99999x800"}}) {
         HostOptions b;
         std::string why;
         EXPECT_FALSE(HostOptions::Parse(bad, &b, &why)) << bad.back();
@@ -40,7 +45,8 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
 TEST(HostOptionsAutoplay, LevelsAndLoops) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(HostOptions::Parse({"--headless", "--autoplay", "20-40", "--loops", "3"}, &o, &error)) << error;
+    ASSERT_TRUE(HostOptions::Parse({"--headless", "--autoplay", "20-40", "--loops", "3"}, &o, &error))
+        << error;
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.autoplayLevels.from, 20);
     EXPECT_EQ(o.autoplayLevels.to, 40);
@@ -51,9 +57,13 @@ TEST(HostOptionsAutoplay, LevelsAndLoops) {
     EXPECT_FALSE(plain.autoplay);
     EXPECT_EQ(plain.loops, 1);
 
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--autoplay"}, {"--autoplay", "40-20"}, {"--autoplay", "1-501"},
-          {"--autoplay", "x"}, {"--loops"}, {"--loops", "0"}, {"--loops", "2x"}}) {
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--autoplay"},
+                                                {"--autoplay", "40-20"},
+                                                {"--autoplay", "1-501"},
+                                                {"--autoplay", "x"},
+                                                {"--loops"},
+                                                {"--loops", "0"},
+                                                {"--loops", "2x"}}) {
         HostOptions b;
         std::string why;
         EXPECT_FALSE(HostOptions::Parse(bad, &b, &why)) << bad.back();

@@ -88,7 +88,8 @@ TEST(SwipeAim, TheSwipeInputPicksTheCarAndSeesTheDragAlongItsAxis) {
         EXPECT_EQ(lot.surface->picked, &target->GetObject());
         ASSERT_TRUE(lot.surface->firstDrag.has_value());
         EXPECT_GE(glm::length(*lot.surface->firstDrag), qe::EventSystem::kDragThreshold);
-        EXPECT_GT(glm::dot(glm::normalize(*lot.surface->firstDrag), lot.ScreenDir({0, 0.6f, 0}, c.dir)), 0.999f);
+        EXPECT_GT(glm::dot(glm::normalize(*lot.surface->firstDrag), lot.ScreenDir({0, 0.6f, 0}, c.dir)),
+                  0.999f);
     }
 }
 

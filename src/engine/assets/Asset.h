@@ -41,10 +41,11 @@ struct MaterialAsset : Asset {
 
 /// A piece of an image for the UI, as plain data. An image key loaded on its own is a whole-image sprite.
 struct SpriteAsset : Asset {
-    std::string texture;         ///< the image key
-    Vec4 rect{0, 0, 0, 0};       ///< x, y, width, height in pixels from the bottom-left; zero size: the whole image
-    Vec2 pivot{0.5f, 0.5f};      ///< 0..1 inside the rect
-    Vec4 border{0, 0, 0, 0};     ///< left, bottom, right, top in pixels, for nine-slicing
+    std::string texture;  ///< the image key
+    Vec4 rect{0, 0, 0,
+              0};  ///< x, y, width, height in pixels from the bottom-left; zero size: the whole image
+    Vec2 pivot{0.5f, 0.5f};   ///< 0..1 inside the rect
+    Vec4 border{0, 0, 0, 0};  ///< left, bottom, right, top in pixels, for nine-slicing
     float pixelsPerUnit = 100;
 };
 

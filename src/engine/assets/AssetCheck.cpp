@@ -28,8 +28,8 @@ AssetCheckReport CheckAssets(const AssetLoader& loader) {
         return report;
     }
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(loader.Root(), ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(loader.Root(), ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
     std::ranges::sort(files);
 
@@ -51,7 +51,8 @@ AssetCheckReport CheckAssets(const AssetLoader& loader) {
         std::set<std::string> missing;
         for (const std::string& key : r.assetKeys)
             if (!fs::is_regular_file(loader.PathOf(key), ec)) missing.insert(key);
-        for (const std::string& key : missing) report.errors.push_back(Format("{0}: names {1}, which has no file", shown, key));
+        for (const std::string& key : missing)
+            report.errors.push_back(Format("{0}: names {1}, which has no file", shown, key));
     }
     return report;
 }

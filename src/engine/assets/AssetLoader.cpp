@@ -30,7 +30,9 @@ constexpr std::string_view kKeyPrefix = "Assets/";
 AssetLoader* gCurrent = nullptr;
 const std::string kNoText;
 
-std::string Shown(std::string_view key) { return "assets/" + std::string(key.substr(kKeyPrefix.size())); }
+std::string Shown(std::string_view key) {
+    return "assets/" + std::string(key.substr(kKeyPrefix.size()));
+}
 
 std::string Join(const std::vector<std::string>& lines) {
     std::string out;
@@ -41,26 +43,41 @@ std::string Join(const std::vector<std::string>& lines) {
 
 // ---- handle ----
 
-const std::string& AssetHandle::Key() const { return state_ ? state_->key : kNoText; }
+const std::string& AssetHandle::Key() const {
+    return state_ ? state_->key : kNoText;
+}
 bool AssetHandle::IsDone() const {
     return state_ && (state_->status == HandleStatus::Loaded || state_->status == HandleStatus::Failed);
 }
-bool AssetHandle::Succeeded() const { return state_ && state_->status == HandleStatus::Loaded; }
-bool AssetHandle::Failed() const { return state_ && state_->status == HandleStatus::Failed; }
-bool AssetHandle::IsReleased() const { return state_ && state_->status == HandleStatus::Released; }
-const std::string& AssetHandle::Error() const { return state_ ? state_->error : kNoText; }
-std::shared_ptr<const Asset> AssetHandle::Result() const { return state_ ? state_->asset : nullptr; }
+bool AssetHandle::Succeeded() const {
+    return state_ && state_->status == HandleStatus::Loaded;
+}
+bool AssetHandle::Failed() const {
+    return state_ && state_->status == HandleStatus::Failed;
+}
+bool AssetHandle::IsReleased() const {
+    return state_ && state_->status == HandleStatus::Released;
+}
+const std::string& AssetHandle::Error() const {
+    return state_ ? state_->error : kNoText;
+}
+std::shared_ptr<const Asset> AssetHandle::Result() const {
+    return state_ ? state_->asset : nullptr;
+}
 
 // ---- loader ----
 
-std::string AssetLoader::DefaultRoot() { return QUILLON_ASSETS_DIR; }
+std::string AssetLoader::DefaultRoot() {
+    return QUILLON_ASSETS_DIR;
+}
 
 AssetLoader::AssetLoader(std::string root, TypeRegistry& types)
     : root_(std::move(root)), types_(types), previous_(gCurrent) {
     gCurrent = this;
 }
 
-AssetLoader::AssetLoader(World& world, std::string root, TypeRegistry& types) : AssetLoader(std::move(root), types) {
+AssetLoader::AssetLoader(World& world, std::string root, TypeRegistry& types)
+    : AssetLoader(std::move(root), types) {
     world_ = &world;
     world.AddSystem(this);
     for (int i = 0; i < Layers::kCount; ++i)
@@ -73,14 +90,18 @@ AssetLoader::~AssetLoader() {
     if (gCurrent == this) gCurrent = previous_;
 }
 
-AssetLoader* AssetLoader::Current() { return gCurrent; }
+AssetLoader* AssetLoader::Current() {
+    return gCurrent;
+}
 
 std::string AssetLoader::PathOf(std::string_view key) const {
     if (!key.starts_with(kKeyPrefix) || key.size() == kKeyPrefix.size()) return {};
     return root_ + "/" + std::string(key.substr(kKeyPrefix.size()));
 }
 
-int64_t AssetLoader::Now() const { return world_ ? world_->time.frameCount : pumps_; }
+int64_t AssetLoader::Now() const {
+    return world_ ? world_->time.frameCount : pumps_;
+}
 
 AssetHandle AssetLoader::Load(std::string key, Callback done) {
     auto h = std::make_shared<detail::HandleState>();
@@ -157,7 +178,8 @@ std::string AssetLoader::MissingFile(const std::string& key) const {
     std::string path = PathOf(key);
     if (path.empty()) return Format("not an asset key: \"{0}\" (keys begin with Assets/)", key);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Format("asset not found: {0} (no file {1})", key, path);
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Format("asset not found: {0} (no file {1})", key, path);
     return {};
 }
 
@@ -168,24 +190,25 @@ AssetReadResult AssetLoader::ReadKey(const std::string& key, ReadScope& scope) c
         return r;
     }
     scope.stack.push_back(key);
-    AssetReader reader(types_, [&](const std::string& inner, std::string& error) -> std::shared_ptr<const TemplateAsset> {
-        if (auto it = entries_.find(inner); it != entries_.end())
-            if (auto t = std::dynamic_pointer_cast<const TemplateAsset>(it->second.asset)) return t;
-        if (auto it = scope.templates.find(inner); it != scope.templates.end()) return it->second;
-        if (std::ranges::find(scope.stack, inner) != scope.stack.end()) {
-            error = Format("template {0} includes itself", inner);
-            return nullptr;
-        }
-        if (error = MissingFile(inner); !error.empty()) return nullptr;
-        AssetReadResult nested = ReadKey(inner, scope);
-        auto t = std::dynamic_pointer_cast<const TemplateAsset>(nested.asset);
-        if (!nested.errors.empty())
-            error = Format("template {0} has errors, the first: {1}", inner, nested.errors.front());
-        else if (!t)
-            error = Format("{0} is not a template", inner);
-        if (t) scope.templates[inner] = t;
-        return t;
-    });
+    AssetReader reader(
+        types_, [&](const std::string& inner, std::string& error) -> std::shared_ptr<const TemplateAsset> {
+            if (auto it = entries_.find(inner); it != entries_.end())
+                if (auto t = std::dynamic_pointer_cast<const TemplateAsset>(it->second.asset)) return t;
+            if (auto it = scope.templates.find(inner); it != scope.templates.end()) return it->second;
+            if (std::ranges::find(scope.stack, inner) != scope.stack.end()) {
+                error = Format("template {0} includes itself", inner);
+                return nullptr;
+            }
+            if (error = MissingFile(inner); !error.empty()) return nullptr;
+            AssetReadResult nested = ReadKey(inner, scope);
+            auto t = std::dynamic_pointer_cast<const TemplateAsset>(nested.asset);
+            if (!nested.errors.empty())
+                error = Format("template {0} has errors, the first: {1}", inner, nested.errors.front());
+            else if (!t)
+                error = Format("{0} is not a template", inner);
+            if (t) scope.templates[inner] = t;
+            return t;
+        });
     r = reader.ReadFile(PathOf(key), key, Shown(key));
     scope.stack.pop_back();
     return r;

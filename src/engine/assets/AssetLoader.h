@@ -3,8 +3,8 @@
 // QUILLON_ASSETS_DIR, the repository's assets/ folder).
 //
 // Load() never completes inside the call: completions run on a later frame (in the world's frame step, or at
-// the next Pump() for a loader without a world), on the main thread, in request order. Each load holds its key
-// until its handle is released; an asset nobody holds is dropped, and the next load reads it again.
+// the next Pump() for a loader without a world), on the main thread, in request order. Each load holds its
+// key until its handle is released; an asset nobody holds is dropped, and the next load reads it again.
 //
 //   qe::AssetLoader loader(world);
 //   auto h = loader.Load("Assets/ui/Toast.json", [&](const qe::AssetHandle& done) {
@@ -70,7 +70,8 @@ public:
     explicit AssetLoader(std::string root = DefaultRoot(), TypeRegistry& types = TypeRegistry::Global());
     /// A loader completed in `world`'s frame step; the world must outlive it. Names the world's unnamed
     /// layers after the registry's.
-    explicit AssetLoader(World& world, std::string root = DefaultRoot(), TypeRegistry& types = TypeRegistry::Global());
+    explicit AssetLoader(World& world, std::string root = DefaultRoot(),
+                         TypeRegistry& types = TypeRegistry::Global());
     ~AssetLoader() override;
     AssetLoader(const AssetLoader&) = delete;
     AssetLoader& operator=(const AssetLoader&) = delete;

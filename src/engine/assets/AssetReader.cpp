@@ -15,9 +15,8 @@ namespace {
 
 bool EndsWith(std::string_view s, std::string_view tail) {
     if (s.size() < tail.size()) return false;
-    return std::equal(tail.begin(), tail.end(), s.end() - tail.size(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    return std::equal(tail.begin(), tail.end(), s.end() - tail.size(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 std::string Stem(const std::string& shown) {
@@ -313,7 +312,8 @@ bool IsImageFile(std::string_view name) {
 AssetReader::AssetReader(const TypeRegistry& types, TemplateSource templates)
     : types_(types), templates_(std::move(templates)) {}
 
-AssetReadResult AssetReader::ReadFile(const std::string& path, const std::string& key, const std::string& shown) const {
+AssetReadResult AssetReader::ReadFile(const std::string& path, const std::string& key,
+                                      const std::string& shown) const {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         AssetReadResult r;
@@ -326,7 +326,8 @@ AssetReadResult AssetReader::ReadFile(const std::string& path, const std::string
     return Read(text.str(), key, shown);
 }
 
-AssetReadResult AssetReader::Read(const std::string& text, const std::string& key, const std::string& shown) const {
+AssetReadResult AssetReader::Read(const std::string& text, const std::string& key,
+                                  const std::string& shown) const {
     AssetReadResult r;
     if (IsImageFile(shown)) {
         auto sprite = std::make_shared<SpriteAsset>();

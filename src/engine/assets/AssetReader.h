@@ -7,17 +7,20 @@
 //    "children": [{"name": "Bg", "children": [{"name": "Text"}]},
 //                 {"template": "Assets/ui/Icon.json", "name": "Icon", "position": [10, 0, 0]}]}
 //   {"kind": "scene", "objects": [ ...object nodes as above... ]}
-//   {"kind": "material", "color": "#ff8000", "texture": "Assets/tex/car.png", "transparent": false, "shader": "grey"}
-//   {"kind": "sprite", "texture": "Assets/ui/atlas.png", "rect": [0, 0, 64, 64], "pivot": [0.5, 0.5], "border": [4, 4, 4, 4]}
+//   {"kind": "material", "color": "#ff8000", "texture": "Assets/tex/car.png", "transparent": false, "shader":
+//   "grey"}
+//   {"kind": "sprite", "texture": "Assets/ui/atlas.png", "rect": [0, 0, 64, 64], "pivot": [0.5, 0.5],
+//   "border": [4, 4, 4, 4]}
 //
-// An object node is either a plain node or a "template" instance: another template's tree, whose root the other
-// members then change; there a component entry sets the fields of the root's component of that type (added when
-// missing), and children are added after the template's. References are paths from the template's root
-// ("Bg/Text", "." for the root itself); in a scene a path begins with a root object's name. Image files load as whole-image sprites; any other file
-// (a JSON file without "kind" included) is text.
+// An object node is either a plain node or a "template" instance: another template's tree, whose root the
+// other members then change; there a component entry sets the fields of the root's component of that type
+// (added when missing), and children are added after the template's. References are paths from the template's
+// root
+// ("Bg/Text", "." for the root itself); in a scene a path begins with a root object's name. Image files load
+// as whole-image sprites; any other file (a JSON file without "kind" included) is text.
 //
-// Errors name the file and the JSON path: "assets/ui/Toast.json: /children/2/components/0/fields/color: expected a
-// colour". A read with errors yields no asset; every error of the file is reported.
+// Errors name the file and the JSON path: "assets/ui/Toast.json: /children/2/components/0/fields/color:
+// expected a colour". A read with errors yields no asset; every error of the file is reported.
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,7 +40,8 @@ struct AssetReadResult {
 class AssetReader {
 public:
     /// Where templates named inside a template come from; null and `error` set when one cannot be had.
-    using TemplateSource = std::function<std::shared_ptr<const TemplateAsset>(const std::string& key, std::string& error)>;
+    using TemplateSource =
+        std::function<std::shared_ptr<const TemplateAsset>(const std::string& key, std::string& error)>;
 
     explicit AssetReader(const TypeRegistry& types = TypeRegistry::Global(), TemplateSource templates = {});
 

@@ -4,7 +4,9 @@
 
 namespace qe {
 
-std::string SceneKey(std::string_view name) { return "Assets/" + std::string(name) + ".json"; }
+std::string SceneKey(std::string_view name) {
+    return "Assets/" + std::string(name) + ".json";
+}
 
 bool BuildScene(World& world, const AssetLoader& loader, std::string_view name) {
     std::string key = SceneKey(name);
@@ -22,7 +24,8 @@ bool BuildScene(World& world, const AssetLoader& loader, std::string_view name) 
 }
 
 void InstallSceneBuilder(World& world, const AssetLoader& loader) {
-    world.SetSceneBuilder([&loader](World& w, const std::string& name) { return BuildScene(w, loader, name); });
+    world.SetSceneBuilder(
+        [&loader](World& w, const std::string& name) { return BuildScene(w, loader, name); });
 }
 
 }  // namespace qe

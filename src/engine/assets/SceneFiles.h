@@ -11,8 +11,8 @@ namespace qe {
 
 /// The asset key of scene `name`.
 std::string SceneKey(std::string_view name);
-/// Builds scene `name` into `world` now. Its root objects join in file order, and all of them are in the world
-/// before the first one is activated. False (errors logged) when the file is missing or has errors.
+/// Builds scene `name` into `world` now. Its root objects join in file order, and all of them are in the
+/// world before the first one is activated. False (errors logged) when the file is missing or has errors.
 bool BuildScene(World& world, const AssetLoader& loader, std::string_view name);
 /// Makes World::LoadScene build scenes from their files; the loader must outlive the world's use of it.
 void InstallSceneBuilder(World& world, const AssetLoader& loader);

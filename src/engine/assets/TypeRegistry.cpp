@@ -33,7 +33,9 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
 }
 
 namespace {
-void RemapThroughGlobal(Component& c, const CloneMap& map) { TypeRegistry::Global().Remap(c, map); }
+void RemapThroughGlobal(Component& c, const CloneMap& map) {
+    TypeRegistry::Global().Remap(c, map);
+}
 }  // namespace
 
 TypeRegistry& TypeRegistry::Global() {
@@ -180,9 +182,15 @@ bool Read(const json& j, std::string& out, FieldContext& ctx) {
     return true;
 }
 
-bool Read(const json& j, Vec2& out, FieldContext& ctx) { return Floats(j, &out.x, 2, "expected [x, y]", ctx); }
-bool Read(const json& j, Vec3& out, FieldContext& ctx) { return Floats(j, &out.x, 3, "expected [x, y, z]", ctx); }
-bool Read(const json& j, Vec4& out, FieldContext& ctx) { return Floats(j, &out.x, 4, "expected [x, y, z, w]", ctx); }
+bool Read(const json& j, Vec2& out, FieldContext& ctx) {
+    return Floats(j, &out.x, 2, "expected [x, y]", ctx);
+}
+bool Read(const json& j, Vec3& out, FieldContext& ctx) {
+    return Floats(j, &out.x, 3, "expected [x, y, z]", ctx);
+}
+bool Read(const json& j, Vec4& out, FieldContext& ctx) {
+    return Floats(j, &out.x, 4, "expected [x, y, z, w]", ctx);
+}
 
 bool Read(const json& j, Color& out, FieldContext& ctx) {
     if (j.is_string() && HexColor(j.get<std::string>(), out)) return true;
@@ -326,7 +334,9 @@ bool ListSize(const json& j, size_t& size, FieldContext& ctx) {
     return true;
 }
 
-const json& ListItem(const json& j, size_t i) { return j[i]; }
+const json& ListItem(const json& j, size_t i) {
+    return j[i];
+}
 
 void RemapRecord(std::type_index type, void* self, const CloneMap& map) {
     const TypeInfo* info = TypeRegistry::Global().Find(type);

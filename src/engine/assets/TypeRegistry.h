@@ -101,8 +101,8 @@ bool ReadEnum(const nlohmann::json& j, std::type_index type, int64_t& out, Field
 /// A path string or null (no reference).
 bool ReadObject(const nlohmann::json& j, Object*& out, FieldContext& ctx);
 /// A component on the object a path names: the first one `matches` accepts.
-bool ReadComponent(const nlohmann::json& j, bool (*matches)(Component&), std::type_index type, Component*& out,
-                   FieldContext& ctx);
+bool ReadComponent(const nlohmann::json& j, bool (*matches)(Component&), std::type_index type,
+                   Component*& out, FieldContext& ctx);
 bool ReadRecord(const nlohmann::json& j, std::type_index type, void* self, FieldContext& ctx);
 bool ReadAssetKey(const nlohmann::json& j, std::string& out, FieldContext& ctx);
 bool ReadLayerMask(const nlohmann::json& j, uint32_t& out, FieldContext& ctx);
@@ -124,16 +124,20 @@ struct IsList<std::vector<E, A>> : std::true_type {
     using Element = E;
 };
 template <class V>
-constexpr bool kIsPlain = std::is_same_v<V, bool> || std::is_arithmetic_v<V> || std::is_same_v<V, std::string> ||
-                          std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3> || std::is_same_v<V, Vec4> ||
-                          std::is_same_v<V, Color> || std::is_enum_v<V>;
+constexpr bool kIsPlain =
+    std::is_same_v<V, bool> || std::is_arithmetic_v<V> || std::is_same_v<V, std::string> ||
+    std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3> || std::is_same_v<V, Vec4> ||
+    std::is_same_v<V, Color> || std::is_enum_v<V>;
 
 /// False only for values that can never hold a reference.
 template <class V>
 constexpr bool MayHoldRefs() {
-    if constexpr (IsRef<V>::value) return true;
-    else if constexpr (IsList<V>::value) return MayHoldRefs<typename IsList<V>::Element>();
-    else return !kIsPlain<V>;
+    if constexpr (IsRef<V>::value)
+        return true;
+    else if constexpr (IsList<V>::value)
+        return MayHoldRefs<typename IsList<V>::Element>();
+    else
+        return !kIsPlain<V>;
 }
 
 template <class V>
@@ -154,8 +158,9 @@ bool ReadValue(const nlohmann::json& j, V& out, FieldContext& ctx) {
         }
         out = static_cast<V>(v);
         return true;
-    } else if constexpr (std::is_floating_point_v<V> || std::is_same_v<V, std::string> || std::is_same_v<V, Vec2> ||
-                         std::is_same_v<V, Vec3> || std::is_same_v<V, Vec4> || std::is_same_v<V, Color>) {
+    } else if constexpr (std::is_floating_point_v<V> || std::is_same_v<V, std::string> ||
+                         std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3> || std::is_same_v<V, Vec4> ||
+                         std::is_same_v<V, Color>) {
         return Read(j, out, ctx);
     } else if constexpr (IsRef<V>::value) {
         using T = typename IsRef<V>::Target;
@@ -221,7 +226,9 @@ public:
             fields::ReadValue(j, static_cast<T*>(self)->*member, ctx);
         };
         if constexpr (fields::MayHoldRefs<V>())
-            f.remap = [member](void* self, const CloneMap& map) { fields::RemapValue(static_cast<T*>(self)->*member, map); };
+            f.remap = [member](void* self, const CloneMap& map) {
+                fields::RemapValue(static_cast<T*>(self)->*member, map);
+            };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -248,8 +255,8 @@ public:
 
     /// An "Assets/..." key (or a list of them); empty means none.
     template <class V>
-        requires std::is_same_v<V, std::string> || std::is_same_v<V, std::vector<std::string>>
-    TypeBuilder& Asset(std::string name, V T::*member) {
+    requires std::is_same_v<V, std::string> || std::is_same_v<V, std::vector<std::string>> TypeBuilder& Asset(
+        std::string name, V T::*member) {
         FieldInfo f{std::move(name), {}, {}};
         f.read = [member](void* self, const nlohmann::json& j, FieldContext& ctx) {
             V& out = static_cast<T*>(self)->*member;
@@ -284,8 +291,7 @@ public:
 
     /// Takes over the fields registered so far for base class B.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& Base();
+    requires std::is_base_of_v<B, T> TypeBuilder& Base();
 
 private:
     const TypeRegistry& registry_;
@@ -305,7 +311,8 @@ public:
     template <class T>
     TypeBuilder<T> RegisterComponent(std::string name) {
         static_assert(std::is_base_of_v<Component, T>);
-        static_assert(std::is_default_constructible_v<T>, "templates create components by default construction");
+        static_assert(std::is_default_constructible_v<T>,
+                      "templates create components by default construction");
         TypeInfo& info = Add(std::move(name), typeid(T));
         info.make = [] {
             auto c = std::make_unique<T>();
@@ -352,14 +359,17 @@ private:
 
 template <class T>
 template <class B>
-    requires std::is_base_of_v<B, T>
-TypeBuilder<T>& TypeBuilder<T>::Base() {
+requires std::is_base_of_v<B, T> TypeBuilder<T>
+&TypeBuilder<T>::Base() {
     if (const TypeInfo* base = registry_.template Find<B>()) {
         for (const FieldInfo& bf : base->fields) {
             FieldInfo f{bf.name, {}, {}};
             auto up = [](void* self) -> void* { return static_cast<B*>(static_cast<T*>(self)); };
-            f.read = [read = bf.read, up](void* self, const nlohmann::json& j, FieldContext& ctx) { read(up(self), j, ctx); };
-            if (bf.remap) f.remap = [remap = bf.remap, up](void* self, const CloneMap& map) { remap(up(self), map); };
+            f.read = [read = bf.read, up](void* self, const nlohmann::json& j, FieldContext& ctx) {
+                read(up(self), j, ctx);
+            };
+            if (bf.remap)
+                f.remap = [remap = bf.remap, up](void* self, const CloneMap& map) { remap(up(self), map); };
             info_.fields.push_back(std::move(f));
         }
     } else {

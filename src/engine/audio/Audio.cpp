@@ -11,7 +11,9 @@ std::unique_ptr<AudioBackend>& Slot() {
 int gNextGroup = 1;
 }  // namespace
 
-AudioBackend& Audio::Backend() { return *Slot(); }
+AudioBackend& Audio::Backend() {
+    return *Slot();
+}
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     Slot() = backend ? std::move(backend) : std::make_unique<SilentAudio>();
@@ -37,6 +39,8 @@ void AudioPlayer::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, floa
     if (clip) Audio::Backend().Play(clip, volume * volumeScale, group_);
 }
 
-void AudioPlayer::Stop() { Audio::Backend().StopGroup(group_); }
+void AudioPlayer::Stop() {
+    Audio::Backend().StopGroup(group_);
+}
 
 }  // namespace qe

@@ -34,7 +34,8 @@ namespace Audio {
 AudioBackend& Backend();
 /// Installs `backend` (null restores the silent one).
 void SetBackend(std::unique_ptr<AudioBackend> backend);
-/// Loads a WAV clip by asset key ("Assets/Audio/x.wav") or file path; null and an error line naming it on failure.
+/// Loads a WAV clip by asset key ("Assets/Audio/x.wav") or file path; null and an error line naming it on
+/// failure.
 std::shared_ptr<const AudioClip> Load(std::string_view keyOrPath);
 /// File path of an asset key; other paths are returned as they are.
 std::string PathOf(std::string_view keyOrPath);

@@ -11,7 +11,9 @@ uint32_t U32(std::string_view b, size_t at) {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
            uint32_t(uint8_t(b[at + 3])) << 24;
 }
-uint16_t U16(std::string_view b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+uint16_t U16(std::string_view b, size_t at) {
+    return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+}
 
 void Put32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
@@ -38,7 +40,8 @@ std::shared_ptr<const AudioClip> DecodeWav(std::string_view b, const std::string
         std::string_view id = b.substr(at, 4);
         size_t size = U32(b, at + 4);
         size_t body = at + 8;
-        if (size > b.size() - body) return Fail(error, name, "chunk '" + std::string(id) + "' runs past the end");
+        if (size > b.size() - body)
+            return Fail(error, name, "chunk '" + std::string(id) + "' runs past the end");
         if (id == "fmt ") {
             if (size < 16) return Fail(error, name, "format chunk too short");
             format = U16(b, body);
@@ -48,7 +51,8 @@ std::shared_ptr<const AudioClip> DecodeWav(std::string_view b, const std::string
             haveFormat = true;
         } else if (id == "data") {
             if (!haveFormat) return Fail(error, name, "data before the format chunk");
-            if (format != 1) return Fail(error, name, "only PCM is supported (format " + std::to_string(format) + ")");
+            if (format != 1)
+                return Fail(error, name, "only PCM is supported (format " + std::to_string(format) + ")");
             if (channels < 1 || channels > 2) return Fail(error, name, "unsupported channel count");
             if (bits != 8 && bits != 16) return Fail(error, name, "only 8 or 16 bits are supported");
             if (rate <= 0) return Fail(error, name, "sample rate is zero");
@@ -60,7 +64,8 @@ std::shared_ptr<const AudioClip> DecodeWav(std::string_view b, const std::string
             count -= count % size_t(channels);
             clip->samples.resize(count);
             for (size_t i = 0; i < count; ++i)
-                clip->samples[i] = bits == 16 ? int16_t(U16(b, body + 2 * i)) : int16_t((uint8_t(b[body + i]) - 128) << 8);
+                clip->samples[i] =
+                    bits == 16 ? int16_t(U16(b, body + 2 * i)) : int16_t((uint8_t(b[body + i]) - 128) << 8);
             return clip;
         }
         at = body + size + (size & 1);

@@ -20,7 +20,8 @@ struct AudioClip {
 };
 
 /// Decodes WAV bytes; null with `error` naming `name` and the fault when they are not a PCM WAV.
-std::shared_ptr<const AudioClip> DecodeWav(std::string_view bytes, const std::string& name, std::string* error);
+std::shared_ptr<const AudioClip> DecodeWav(std::string_view bytes, const std::string& name,
+                                           std::string* error);
 /// Reads a WAV file; null with `error` naming the file when it is missing or malformed.
 std::shared_ptr<const AudioClip> LoadWav(const std::string& path, std::string* error);
 /// 16-bit PCM WAV bytes of `clip`.

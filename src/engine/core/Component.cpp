@@ -13,8 +13,12 @@ Component::~Component() {
     for (auto& r : routines_) r->Stop();
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::GetWorld() const { return *object_->GetWorld(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::GetWorld() const {
+    return *object_->GetWorld();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return IsAlive() && enabled_ && started_ && object_ && object_->ActiveInHierarchy();
@@ -49,6 +53,8 @@ void Component::StopAllRoutines() {
     for (auto& r : list) r->Stop();
 }
 
-std::unique_ptr<Component> Component::Clone() const { return cloner_ ? cloner_(*this) : nullptr; }
+std::unique_ptr<Component> Component::Clone() const {
+    return cloner_ ? cloner_(*this) : nullptr;
+}
 
 }  // namespace qe

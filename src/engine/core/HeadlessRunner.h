@@ -19,8 +19,12 @@ public:
     /// Steps until `done()` holds or `maxSeconds` of real time pass; true when it held.
     bool Until(const std::function<bool()>& done, float maxSeconds);
 
-    void PointerDown(Vec2 pos, int finger = 0) { world_.input.QueuePointer({finger, PointerPhase::Down, pos}); }
-    void PointerMove(Vec2 pos, int finger = 0) { world_.input.QueuePointer({finger, PointerPhase::Move, pos}); }
+    void PointerDown(Vec2 pos, int finger = 0) {
+        world_.input.QueuePointer({finger, PointerPhase::Down, pos});
+    }
+    void PointerMove(Vec2 pos, int finger = 0) {
+        world_.input.QueuePointer({finger, PointerPhase::Move, pos});
+    }
     void PointerUp(Vec2 pos, int finger = 0) { world_.input.QueuePointer({finger, PointerPhase::Up, pos}); }
     /// Down at `from`, moves in `frames` even steps (one per frame) to `to`, then up.
     void Drag(Vec2 from, Vec2 to, int frames = 6, int finger = 0);

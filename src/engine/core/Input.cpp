@@ -4,8 +4,12 @@
 
 namespace qe {
 
-bool Input::KeyDown(Key k) const { return std::ranges::find(downThisFrame_, k) != downThisFrame_.end(); }
-bool Input::KeyHeld(Key k) const { return std::ranges::find(held_, k) != held_.end(); }
+bool Input::KeyDown(Key k) const {
+    return std::ranges::find(downThisFrame_, k) != downThisFrame_.end();
+}
+bool Input::KeyHeld(Key k) const {
+    return std::ranges::find(held_, k) != held_.end();
+}
 
 void Input::Dispatch() {
     downThisFrame_.clear();

@@ -20,9 +20,15 @@ void Write(LogLevel level, std::string_view text) {
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::SetQuiet(bool quiet) { gQuiet = quiet; }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void Log::SetQuiet(bool quiet) {
+    gQuiet = quiet;
+}
 
 LogCapture::LogCapture() {
     std::lock_guard lock(gMutex);
@@ -47,7 +53,9 @@ int LogCapture::Errors() const {
     return n;
 }
 
-std::string ToText(bool v) { return v ? "True" : "False"; }
+std::string ToText(bool v) {
+    return v ? "True" : "False";
+}
 
 std::string ToText(double v) {
     char buf[64];

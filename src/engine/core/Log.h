@@ -46,13 +46,20 @@ private:
 /// Text of one value as the game's messages print it: bools as "True"/"False", floats shortest.
 std::string ToText(bool v);
 std::string ToText(double v);
-inline std::string ToText(float v) { return ToText(static_cast<double>(v)); }
-inline std::string ToText(const std::string& v) { return v; }
-inline std::string ToText(std::string_view v) { return std::string(v); }
-inline std::string ToText(const char* v) { return v; }
+inline std::string ToText(float v) {
+    return ToText(static_cast<double>(v));
+}
+inline std::string ToText(const std::string& v) {
+    return v;
+}
+inline std::string ToText(std::string_view v) {
+    return std::string(v);
+}
+inline std::string ToText(const char* v) {
+    return v;
+}
 template <class T>
-    requires std::is_integral_v<T>
-std::string ToText(T v) {
+requires std::is_integral_v<T> std::string ToText(T v) {
     return std::to_string(v);
 }
 

@@ -46,7 +46,9 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     return glm::quat_cast(glm::mat3(x, y, z));
 }
 
-Quat AngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
+Quat AngleAxis(float degrees, const Vec3& axis) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
 
 float AngleBetween(const Quat& a, const Quat& b) {
     float d = std::abs(glm::dot(glm::normalize(a), glm::normalize(b)));

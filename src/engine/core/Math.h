@@ -1,5 +1,6 @@
 #pragma once
-// Vectors and rotations. Left-handed: x right, y up, z forward; Euler angles in degrees apply z, then x, then y.
+// Vectors and rotations. Left-handed: x right, y up, z forward; Euler angles in degrees apply z, then x, then
+// y.
 #define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -38,7 +39,11 @@ Mat4 TRS(const Vec3& t, const Quat& r, const Vec3& s);
 
 /// Moves `current` toward `target` by at most `maxStep`.
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxStep);
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 }  // namespace qe

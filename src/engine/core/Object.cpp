@@ -10,7 +10,9 @@ namespace {
 ReferenceRemapper gRemapper = nullptr;
 }
 
-void SetReferenceRemapper(ReferenceRemapper remapper) { gRemapper = remapper; }
+void SetReferenceRemapper(ReferenceRemapper remapper) {
+    gRemapper = remapper;
+}
 
 Object::Object(std::string name) : name_(std::move(name)) {}
 
@@ -118,7 +120,9 @@ Object* Object::FindDeep(std::string_view name) const {
     return nullptr;
 }
 
-Object* Object::CreateChild(std::string name) { return AdoptChild(std::make_unique<Object>(std::move(name))); }
+Object* Object::CreateChild(std::string name) {
+    return AdoptChild(std::make_unique<Object>(std::move(name)));
+}
 
 Object* Object::AdoptChild(std::unique_ptr<Object> child) {
     Object* c = child.get();

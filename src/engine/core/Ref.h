@@ -35,8 +35,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target), life_(target ? target->LifeFlag() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     /// The target, or nullptr once it is gone.
     T* Get() const { return life_ && life_->alive ? ptr_ : nullptr; }

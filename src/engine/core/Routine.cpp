@@ -7,7 +7,9 @@
 
 namespace qe {
 
-RoutineState::~RoutineState() { DestroyFrames(); }
+RoutineState::~RoutineState() {
+    DestroyFrames();
+}
 
 void RoutineState::Stop() {
     if (finished || stopped) return;

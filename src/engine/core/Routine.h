@@ -44,7 +44,9 @@ public:
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -127,13 +129,21 @@ struct WaitAwaiter {
 };
 
 /// Waits `seconds` of game time (frozen while the time scale is 0).
-inline WaitAwaiter WaitSeconds(float seconds) { return {WaitKind::GameTime, seconds, {}}; }
+inline WaitAwaiter WaitSeconds(float seconds) {
+    return {WaitKind::GameTime, seconds, {}};
+}
 /// Waits `seconds` of unscaled time.
-inline WaitAwaiter WaitUnscaled(float seconds) { return {WaitKind::UnscaledTime, seconds, {}}; }
+inline WaitAwaiter WaitUnscaled(float seconds) {
+    return {WaitKind::UnscaledTime, seconds, {}};
+}
 /// Resumes in the next frame's routine pass.
-inline WaitAwaiter NextFrame() { return {WaitKind::Frame, 0, {}}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::Frame, 0, {}};
+}
 /// Resumes after the next physics step.
-inline WaitAwaiter NextPhysicsStep() { return {WaitKind::PhysicsStep, 0, {}}; }
+inline WaitAwaiter NextPhysicsStep() {
+    return {WaitKind::PhysicsStep, 0, {}};
+}
 /// Resumes in the first frame pass in which `condition` holds (checked from the next frame on).
 inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {WaitKind::Condition, 0, std::move(condition)};

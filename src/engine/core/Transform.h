@@ -45,7 +45,9 @@ public:
     void Translate(const Vec3& worldDelta) { SetPosition(Position() + worldDelta); }
     /// Turns by Euler degrees about the object's own axes.
     void Rotate(const Vec3& degrees) { localRotation_ = glm::normalize(localRotation_ * FromEuler(degrees)); }
-    void LookAt(const Vec3& worldTarget, const Vec3& up = kUp) { SetRotation(LookRotation(worldTarget - Position(), up)); }
+    void LookAt(const Vec3& worldTarget, const Vec3& up = kUp) {
+        SetRotation(LookRotation(worldTarget - Position(), up));
+    }
 
 private:
     Object* owner_;

@@ -11,7 +11,9 @@ namespace {
 World* gCurrent = nullptr;
 }
 
-World::World() : previous_(gCurrent) { gCurrent = this; }
+World::World() : previous_(gCurrent) {
+    gCurrent = this;
+}
 
 World::~World() {
     // Tear down as a scene unload would, so OnDestroy callbacks still find a world.
@@ -26,7 +28,9 @@ World::~World() {
     if (gCurrent == this) gCurrent = previous_;
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+    return gCurrent;
+}
 
 int64_t World::NowMs() const {
     if (hasClock_) return clockBase_ + int64_t((time.unscaledTime - clockAt_) * 1000.0);
@@ -46,7 +50,9 @@ void World::SetClock(int64_t ms) {
 
 // ---- objects ----
 
-Object* World::CreateObject(std::string name) { return AddTree(std::make_unique<Object>(std::move(name))); }
+Object* World::CreateObject(std::string name) {
+    return AddTree(std::make_unique<Object>(std::move(name)));
+}
 
 Object* World::Instantiate(const Object& original, Object* parent) {
     auto copy = original.CloneTree();
@@ -232,7 +238,8 @@ void World::Step(float dt) {
             if (!r->persistent_) Destroy(r.get());
         FlushDestroys();
         sceneName_ = name;
-        if (!sceneBuilder_ || !sceneBuilder_(*this, name)) Log::Error(Format("scene cannot be loaded: {0}", name));
+        if (!sceneBuilder_ || !sceneBuilder_(*this, name))
+            Log::Error(Format("scene cannot be loaded: {0}", name));
     }
 }
 
@@ -291,10 +298,18 @@ void World::ResumeRoutines(bool physics) {
         if (st->finished || st->stopped || !st->leaf) continue;
         bool ready = false;
         switch (st->wait) {
-            case WaitKind::PhysicsStep: ready = physics && time.physicsSteps > st->frame; break;
-            case WaitKind::Frame: ready = !physics && time.frameCount > st->frame; break;
-            case WaitKind::GameTime: ready = !physics && time.time >= st->until - 1e-9; break;
-            case WaitKind::UnscaledTime: ready = !physics && time.unscaledTime >= st->until - 1e-9; break;
+            case WaitKind::PhysicsStep:
+                ready = physics && time.physicsSteps > st->frame;
+                break;
+            case WaitKind::Frame:
+                ready = !physics && time.frameCount > st->frame;
+                break;
+            case WaitKind::GameTime:
+                ready = !physics && time.time >= st->until - 1e-9;
+                break;
+            case WaitKind::UnscaledTime:
+                ready = !physics && time.unscaledTime >= st->until - 1e-9;
+                break;
             case WaitKind::Condition:
                 ready = !physics && time.frameCount > st->frame && st->condition && st->condition();
                 break;
@@ -362,6 +377,8 @@ void World::SetApplicationPaused(bool paused) {
     }
 }
 
-void World::LoadScene(std::string name) { pendingScene_ = std::move(name); }
+void World::LoadScene(std::string name) {
+    pendingScene_ = std::move(name);
+}
 
 }  // namespace qe

@@ -13,9 +13,13 @@ namespace {
 constexpr int kTrigger = 1;
 constexpr int kBody = 2;
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-uint64_t PairKey(uint32_t earlier, uint32_t later) { return (uint64_t(earlier) << 32) | later; }
+uint64_t PairKey(uint32_t earlier, uint32_t later) {
+    return (uint64_t(earlier) << 32) | later;
+}
 
 }  // namespace
 
@@ -26,7 +30,9 @@ Physics::~Physics() {
     for (Rigidbody* b : bodies_) b->physics_ = nullptr;
 }
 
-Physics& Physics::Of(World& world) { return world.GetSystem<Physics>(); }
+Physics& Physics::Of(World& world) {
+    return world.GetSystem<Physics>();
+}
 
 // ---- membership ----
 
@@ -34,7 +40,8 @@ void Physics::Add(Collider& c) {
     if (c.physics_) return;
     c.physics_ = this;
     c.bodyKnown_ = false;
-    auto at = std::ranges::lower_bound(colliders_, c.serial_, {}, [](const Collider* x) { return x->serial_; });
+    auto at =
+        std::ranges::lower_bound(colliders_, c.serial_, {}, [](const Collider* x) { return x->serial_; });
     colliders_.insert(at, &c);
 }
 
@@ -131,12 +138,14 @@ void Physics::CrossPairs(const std::vector<Bounds>& first, const std::vector<Bou
     size_t from = 0;
     for (const Bounds& p : first) {
         while (from < second.size() && second[from].lo[axis_] < p.lo[axis_]) ++from;
-        for (size_t j = from; j < second.size() && second[j].lo[axis_] <= p.hi[axis_]; ++j) TestPair(p, second[j]);
+        for (size_t j = from; j < second.size() && second[j].lo[axis_] <= p.hi[axis_]; ++j)
+            TestPair(p, second[j]);
     }
     from = 0;
     for (const Bounds& q : second) {
         while (from < first.size() && first[from].lo[axis_] <= q.lo[axis_]) ++from;
-        for (size_t i = from; i < first.size() && first[i].lo[axis_] <= q.hi[axis_]; ++i) TestPair(first[i], q);
+        for (size_t i = from; i < first.size() && first[i].lo[axis_] <= q.hi[axis_]; ++i)
+            TestPair(first[i], q);
     }
 }
 
@@ -160,7 +169,8 @@ void Physics::UpdateContacts() {
         if (j == found_.size() || (i < contacts_.size() && contacts_[i].key < found_[j].key)) {
             const Contact& old = contacts_[i++];
             // A collider that left (destroyed, say) takes its contacts along without an exit.
-            if (old.a->IsActiveAndEnabled() && old.b->IsActiveAndEnabled()) events_.push_back({Kind::Exit, old.a, old.b});
+            if (old.a->IsActiveAndEnabled() && old.b->IsActiveAndEnabled())
+                events_.push_back({Kind::Exit, old.a, old.b});
         } else if (i == contacts_.size() || found_[j].key < contacts_[i].key) {
             const Contact& now = found_[j++];
             events_.push_back({Kind::Enter, now.a, now.b});
@@ -195,9 +205,15 @@ void Physics::Send(Collider& self, Collider& other, Kind kind) {
     for (Component* c : receivers_) {
         if (!other.IsAlive() || !c->IsAlive() || !c->GetObject().ActiveInHierarchy()) continue;
         switch (kind) {
-            case Kind::Enter: c->OnTriggerEnter(other); break;
-            case Kind::Stay: c->OnTriggerStay(other); break;
-            case Kind::Exit: c->OnTriggerExit(other); break;
+            case Kind::Enter:
+                c->OnTriggerEnter(other);
+                break;
+            case Kind::Stay:
+                c->OnTriggerStay(other);
+                break;
+            case Kind::Exit:
+                c->OnTriggerExit(other);
+                break;
         }
     }
 }

@@ -45,7 +45,8 @@ public:
     std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = INFINITY,
                                       uint32_t layerMask = kDefaultRaycastLayers) const;
     /// Every collider (triggers too) overlapping the box, in creation order.
-    std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation = Quat(1, 0, 0, 0),
+    std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                      const Quat& rotation = Quat(1, 0, 0, 0),
                                       uint32_t layerMask = kAllLayers) const;
 
     /// Pairs in contact after the last step.
@@ -100,7 +101,7 @@ private:
     uint64_t bodyGeneration_ = 1;
     std::vector<Collider*> colliders_;  // by creation serial
     std::vector<Rigidbody*> bodies_;
-    std::vector<Contact> contacts_;     // by key
+    std::vector<Contact> contacts_;  // by key
 
     // Scratch of one step, kept to spare allocations.
     int axis_ = 0;

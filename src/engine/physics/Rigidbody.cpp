@@ -11,7 +11,9 @@ Rigidbody::~Rigidbody() {
     if (physics_) physics_->Remove(*this);
 }
 
-void Rigidbody::OnEnable() { Physics::Of(GetWorld()).Add(*this); }
+void Rigidbody::OnEnable() {
+    Physics::Of(GetWorld()).Add(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (physics_) physics_->Remove(*this);

@@ -19,12 +19,15 @@ WorldBox WorldBox::From(const Vec3& center, const Vec3& halfExtents, const Quat&
     return b;
 }
 
-Vec3 WorldBox::HalfBounds() const { return glm::abs(axis[0]) + glm::abs(axis[1]) + glm::abs(axis[2]); }
+Vec3 WorldBox::HalfBounds() const {
+    return glm::abs(axis[0]) + glm::abs(axis[1]) + glm::abs(axis[2]);
+}
 
 namespace {
 
 float Radius(const WorldBox& b, const Vec3& l) {
-    return std::abs(glm::dot(b.axis[0], l)) + std::abs(glm::dot(b.axis[1], l)) + std::abs(glm::dot(b.axis[2], l));
+    return std::abs(glm::dot(b.axis[0], l)) + std::abs(glm::dot(b.axis[1], l)) +
+           std::abs(glm::dot(b.axis[2], l));
 }
 
 // Near-parallel edges give a cross product made of rounding noise; such an axis proves nothing.
@@ -60,7 +63,8 @@ bool Overlaps(const WorldBox& a, const WorldBox& b) {
     return true;
 }
 
-std::optional<RayBoxHit> Raycast(const WorldBox& box, const Vec3& origin, const Vec3& direction, float maxDistance) {
+std::optional<RayBoxHit> Raycast(const WorldBox& box, const Vec3& origin, const Vec3& direction,
+                                 float maxDistance) {
     glm::mat3 m = Thickened(box);
     if (std::abs(glm::determinant(m)) < 1e-18f) return std::nullopt;  // a line or a point: nothing to enter
     glm::mat3 inv = glm::inverse(m);

@@ -30,6 +30,7 @@ bool Overlaps(const WorldBox& a, const WorldBox& b);
 
 /// Where a ray from `origin` along the unit `direction` enters the box within `maxDistance`.
 /// A ray that starts inside the box does not hit it.
-std::optional<RayBoxHit> Raycast(const WorldBox& box, const Vec3& origin, const Vec3& direction, float maxDistance);
+std::optional<RayBoxHit> Raycast(const WorldBox& box, const Vec3& origin, const Vec3& direction,
+                                 float maxDistance);
 
 }  // namespace qe

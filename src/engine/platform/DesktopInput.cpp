@@ -11,18 +11,29 @@ namespace {
 
 Key MapKey(int key) {
     switch (key) {
-        case GLFW_KEY_ESCAPE: return Key::Escape;
-        case GLFW_KEY_SPACE: return Key::Space;
+        case GLFW_KEY_ESCAPE:
+            return Key::Escape;
+        case GLFW_KEY_SPACE:
+            return Key::Space;
         case GLFW_KEY_ENTER:
-        case GLFW_KEY_KP_ENTER: return Key::Enter;
-        case GLFW_KEY_LEFT: return Key::Left;
-        case GLFW_KEY_RIGHT: return Key::Right;
-        case GLFW_KEY_UP: return Key::Up;
-        case GLFW_KEY_DOWN: return Key::Down;
-        case GLFW_KEY_F1: return Key::F1;
-        case GLFW_KEY_F2: return Key::F2;
-        case GLFW_KEY_F3: return Key::F3;
-        default: return Key::Other;
+        case GLFW_KEY_KP_ENTER:
+            return Key::Enter;
+        case GLFW_KEY_LEFT:
+            return Key::Left;
+        case GLFW_KEY_RIGHT:
+            return Key::Right;
+        case GLFW_KEY_UP:
+            return Key::Up;
+        case GLFW_KEY_DOWN:
+            return Key::Down;
+        case GLFW_KEY_F1:
+            return Key::F1;
+        case GLFW_KEY_F2:
+            return Key::F2;
+        case GLFW_KEY_F3:
+            return Key::F3;
+        default:
+            return Key::Other;
     }
 }
 
@@ -30,7 +41,8 @@ Key MapKey(int key) {
 
 void DesktopInput::OnResize(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight) {
     if (windowWidth <= 0 || windowHeight <= 0 || framebufferWidth <= 0 || framebufferHeight <= 0) return;
-    pixelsPerUnit_ = {float(framebufferWidth) / float(windowWidth), float(framebufferHeight) / float(windowHeight)};
+    pixelsPerUnit_ = {float(framebufferWidth) / float(windowWidth),
+                      float(framebufferHeight) / float(windowHeight)};
     framebufferHeight_ = framebufferHeight;
     world_.screenWidth = framebufferWidth;
     world_.screenHeight = framebufferHeight;

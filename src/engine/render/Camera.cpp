@@ -15,8 +15,12 @@ Camera* Camera::Main(const World& world) {
     return nullptr;
 }
 
-Vec3 Camera::Position() const { return transform().Position(); }
-Vec3 Camera::Forward() const { return transform().Forward(); }
+Vec3 Camera::Position() const {
+    return transform().Position();
+}
+Vec3 Camera::Forward() const {
+    return transform().Forward();
+}
 
 Vec2 Camera::ScreenSize() const {
     const World* w = GetObject().GetWorld();
@@ -54,7 +58,9 @@ Vec3 Camera::ScreenToViewport(const Vec3& s) const {
     return {r.z > 0 ? (s.x - r.x) / r.z : 0, r.w > 0 ? (s.y - r.y) / r.w : 0, s.z};
 }
 
-Vec3 Camera::WorldToScreen(const Vec3& world) const { return ViewportToScreen(WorldToViewport(world)); }
+Vec3 Camera::WorldToScreen(const Vec3& world) const {
+    return ViewportToScreen(WorldToViewport(world));
+}
 
 Vec3 Camera::ViewportToLocal(const Vec3& v) const {
     float halfH = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * v.z;
@@ -66,7 +72,9 @@ Vec3 Camera::ViewportToWorld(const Vec3& v) const {
     return Position() + transform().Rotation() * ViewportToLocal(v);
 }
 
-Vec3 Camera::ScreenToWorld(const Vec3& s) const { return ViewportToWorld(ScreenToViewport(s)); }
+Vec3 Camera::ScreenToWorld(const Vec3& s) const {
+    return ViewportToWorld(ScreenToViewport(s));
+}
 
 Ray Camera::ViewportToRay(const Vec2& v) const {
     Quat rot = transform().Rotation();

@@ -24,17 +24,17 @@ class Camera : public Component {
 public:
     static constexpr const char* kMainTag = "MainCamera";
 
-    float fieldOfView = 60;        ///< vertical, degrees
+    float fieldOfView = 60;  ///< vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000;
     bool orthographic = false;
-    float orthographicSize = 5;    ///< half the view height in world units
-    ViewRect viewport;             ///< part of the screen drawn into
-    int depth = 0;                 ///< cameras draw in rising depth
-    uint32_t cullingMask = ~0u;    ///< layers drawn
-    bool clearsColor = true;        ///< clears to `background`; else only depth is cleared
+    float orthographicSize = 5;  ///< half the view height in world units
+    ViewRect viewport;           ///< part of the screen drawn into
+    int depth = 0;               ///< cameras draw in rising depth
+    uint32_t cullingMask = ~0u;  ///< layers drawn
+    bool clearsColor = true;     ///< clears to `background`; else only depth is cleared
     Color background{0.19f, 0.30f, 0.47f, 1};
-    bool antiAliasing = false;     ///< full-screen anti-aliasing pass after the scene
+    bool antiAliasing = false;  ///< full-screen anti-aliasing pass after the scene
 
     /// The active camera on the active object tagged "MainCamera", or nullptr.
     static Camera* Main(const World& world);

@@ -5,7 +5,9 @@
 
 namespace qe {
 
-Vec3 Light::Direction() const { return glm::normalize(transform().Forward()); }
+Vec3 Light::Direction() const {
+    return glm::normalize(transform().Forward());
+}
 
 Light* Light::First(const World& world) {
     for (Light* l : world.FindComponents<Light>())

@@ -14,8 +14,8 @@ public:
     Color color{1, 0.96f, 0.89f, 1};
     float intensity = 1;
     ShadowMode shadows = ShadowMode::Soft;
-    float shadowStrength = 0.75f;  ///< 0: shadows invisible, 1: fully dark
-    float shadowDistance = 60;     ///< shadows are drawn this far from the camera
+    float shadowStrength = 0.75f;           ///< 0: shadows invisible, 1: fully dark
+    float shadowDistance = 60;              ///< shadows are drawn this far from the camera
     Color ambient{0.45f, 0.47f, 0.52f, 1};  ///< light that reaches every surface
 
     /// Direction the light travels (unit).

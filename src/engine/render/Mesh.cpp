@@ -162,12 +162,18 @@ MeshData Capsule() {
 
 MeshData Build(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Box: return Box();
-        case PrimitiveType::Plane: return Plane();
-        case PrimitiveType::Cylinder: return Cylinder();
-        case PrimitiveType::Cone: return Cone();
-        case PrimitiveType::Sphere: return Sphere();
-        case PrimitiveType::Capsule: return Capsule();
+        case PrimitiveType::Box:
+            return Box();
+        case PrimitiveType::Plane:
+            return Plane();
+        case PrimitiveType::Cylinder:
+            return Cylinder();
+        case PrimitiveType::Cone:
+            return Cone();
+        case PrimitiveType::Sphere:
+            return Sphere();
+        case PrimitiveType::Capsule:
+            return Capsule();
     }
     return Box();
 }

@@ -23,7 +23,8 @@ public:
     bool receiveShadows = true;
 
     void OnCreate() override;
-    /// Plain colour of the material (white without one); setting it gives this renderer a material of its own.
+    /// Plain colour of the material (white without one); setting it gives this renderer a material of its
+    /// own.
     Color GetColor() const { return material ? material->color : Color{}; }
     void SetColor(const Color& c);
 

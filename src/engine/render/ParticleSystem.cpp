@@ -42,7 +42,9 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(GetWorld().time.delta); }
+void ParticleSystem::Update() {
+    Simulate(GetWorld().time.delta);
+}
 
 void ParticleSystem::Play() {
     if (playing_) return;

@@ -53,18 +53,18 @@ struct Particle {
 
 class ParticleSystem : public Component {
 public:
-    float duration = 5;        ///< length of one emission cycle, seconds
+    float duration = 5;  ///< length of one emission cycle, seconds
     bool loop = true;
-    bool playOnAwake = true;   ///< starts playing each time it is enabled
+    bool playOnAwake = true;  ///< starts playing each time it is enabled
     float startLifetime = 2;
     float startSpeed = 3;
-    float speedRandomness = 0; ///< 0..1: speed drawn from [speed * (1 - r), speed]
+    float speedRandomness = 0;  ///< 0..1: speed drawn from [speed * (1 - r), speed]
     float startSize = 0.3f;
     Color startColor;
-    float coneAngle = 25;      ///< half angle in degrees; 180 sends particles every way
-    float radius = 0;          ///< particles start within this distance of the origin
-    Vec3 gravity{0, 0, 0};     ///< world acceleration
-    float rateOverTime = 10;   ///< continuous emission, particles per second
+    float coneAngle = 25;     ///< half angle in degrees; 180 sends particles every way
+    float radius = 0;         ///< particles start within this distance of the origin
+    Vec3 gravity{0, 0, 0};    ///< world acceleration
+    float rateOverTime = 10;  ///< continuous emission, particles per second
     std::vector<Burst> bursts;
     Curve sizeOverLife;
     Gradient colorOverLife;

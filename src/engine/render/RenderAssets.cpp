@@ -24,7 +24,6 @@ bool FirstFailure(const std::string& key) {
     return failed.insert(key).second;
 }
 
-
 template <class T>
 std::shared_ptr<T> Shared(std::unordered_map<std::string, std::weak_ptr<T>>& cache, const std::string& key,
                           const std::function<std::shared_ptr<T>()>& make) {
@@ -87,7 +86,8 @@ SpriteImage LoadSpriteByKey(const std::string& key) {
     if (!s.texture) return s;
     Vec2 size(float(s.texture->width), float(s.texture->height));
     if (asset->rect.z > 0 && asset->rect.w > 0)
-        s.uv = {asset->rect.x / size.x, asset->rect.y / size.y, asset->rect.z / size.x, asset->rect.w / size.y};
+        s.uv = {asset->rect.x / size.x, asset->rect.y / size.y, asset->rect.z / size.x,
+                asset->rect.w / size.y};
     // Sprite pixels become canvas units at 100 pixels per unit, the canvas's own reference.
     float k = asset->pixelsPerUnit > 0 ? 100.0f / asset->pixelsPerUnit : 1.0f;
     s.border = asset->border * k;

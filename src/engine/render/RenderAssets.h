@@ -15,8 +15,8 @@ struct MaterialAsset;
 /// A sprite as the UI draws it: the image, the part of it in 0..1 (from the bottom-left) and its border.
 struct SpriteImage {
     std::shared_ptr<Texture> texture;
-    Vec4 uv{0, 0, 1, 1};          ///< x, y, width, height
-    Vec4 border{0, 0, 0, 0};      ///< left, bottom, right, top in canvas units (nine-slicing)
+    Vec4 uv{0, 0, 1, 1};            ///< x, y, width, height
+    Vec4 border{0, 0, 0, 0};        ///< left, bottom, right, top in canvas units (nine-slicing)
     Vec4 borderPixels{0, 0, 0, 0};  ///< the same in the image's pixels
 };
 

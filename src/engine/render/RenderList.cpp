@@ -52,7 +52,8 @@ RenderList BuildRenderList(const World& world) {
     std::vector<Camera*> cameras;
     for (Camera* c : world.FindComponents<Camera>())
         if (c->Enabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     for (Camera* cam : cameras) {
         CameraView view;

@@ -26,8 +26,8 @@ struct MeshDraw {
 
 struct CameraView {
     Camera* camera = nullptr;
-    std::vector<MeshDraw> opaque;       ///< near to far
-    std::vector<MeshDraw> transparent;  ///< far to near
+    std::vector<MeshDraw> opaque;            ///< near to far
+    std::vector<MeshDraw> transparent;       ///< far to near
     std::vector<ParticleSystem*> particles;  ///< far to near
 };
 

@@ -9,23 +9,25 @@
 namespace qe {
 
 void RegisterRenderTypes(TypeRegistry& types) {
-    types.RegisterEnum<ShadowMode>("ShadowMode",
-                                   {{"None", ShadowMode::None}, {"Hard", ShadowMode::Hard}, {"Soft", ShadowMode::Soft}});
+    types.RegisterEnum<ShadowMode>(
+        "ShadowMode", {{"None", ShadowMode::None}, {"Hard", ShadowMode::Hard}, {"Soft", ShadowMode::Soft}});
     types.RegisterEnum<PrimitiveType>("PrimitiveType", {{"Box", PrimitiveType::Box},
                                                         {"Plane", PrimitiveType::Plane},
                                                         {"Cylinder", PrimitiveType::Cylinder},
                                                         {"Cone", PrimitiveType::Cone},
                                                         {"Sphere", PrimitiveType::Sphere},
                                                         {"Capsule", PrimitiveType::Capsule}});
-    types.RegisterEnum<SimulationSpace>("SimulationSpace",
-                                        {{"Local", SimulationSpace::Local}, {"World", SimulationSpace::World}});
+    types.RegisterEnum<SimulationSpace>(
+        "SimulationSpace", {{"Local", SimulationSpace::Local}, {"World", SimulationSpace::World}});
     types.RegisterRecord<ViewRect>("ViewRect")
         .Field("x", &ViewRect::x)
         .Field("y", &ViewRect::y)
         .Field("width", &ViewRect::width)
         .Field("height", &ViewRect::height);
     types.RegisterRecord<Burst>("Burst").Field("time", &Burst::time).Field("count", &Burst::count);
-    types.RegisterRecord<CurveKey>("CurveKey").Field("time", &CurveKey::time).Field("value", &CurveKey::value);
+    types.RegisterRecord<CurveKey>("CurveKey")
+        .Field("time", &CurveKey::time)
+        .Field("value", &CurveKey::value);
     types.RegisterRecord<GradientKey>("GradientKey")
         .Field("time", &GradientKey::time)
         .Field("color", &GradientKey::color);
@@ -51,7 +53,8 @@ void RegisterRenderTypes(TypeRegistry& types) {
         .Field("shadowStrength", &Light::shadowStrength)
         .Field("shadowDistance", &Light::shadowDistance)
         .Field("ambient", &Light::ambient);
-    types.RegisterComponent<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::Primitive, &MeshFilter::SetPrimitive);
+    types.RegisterComponent<MeshFilter>("MeshFilter")
+        .Field("mesh", &MeshFilter::Primitive, &MeshFilter::SetPrimitive);
     types.RegisterComponent<MeshRenderer>("MeshRenderer")
         .Asset("material", &MeshRenderer::materialKey)
         .Field("color", &MeshRenderer::GetColor, &MeshRenderer::SetColor)

@@ -1,5 +1,6 @@
 #pragma once
-// Draws a world after its frame step. The game never sees which renderer runs; headless runs use NullRenderer.
+// Draws a world after its frame step. The game never sees which renderer runs; headless runs use
+// NullRenderer.
 #include <string>
 
 #include "engine/render/RenderList.h"

@@ -28,7 +28,9 @@ qe::Vec3 CameraParamsSO::Get(int level) const {
     return it->second;
 }
 
-void CameraParamsSO::Set(int level, const qe::Vec3& pos) { _myDictionary[level] = pos; }
+void CameraParamsSO::Set(int level, const qe::Vec3& pos) {
+    _myDictionary[level] = pos;
+}
 
 void CameraParamsSO::OnAfterDeserialize() {
     _myDictionary.clear();
@@ -59,7 +61,8 @@ CameraParamsSO CameraParamsSO::FromJson(std::string_view text, const std::string
     if (!values->is_array()) fail("member \"_values\" must be a list of points");
     CameraParamsSO c;
     for (size_t i = 0; i < keys->size(); ++i) {
-        if (!(*keys)[i].is_number_integer()) fail("member \"_keys[" + std::to_string(i) + "]\" must be an integer");
+        if (!(*keys)[i].is_number_integer())
+            fail("member \"_keys[" + std::to_string(i) + "]\" must be an integer");
         c._keys.push_back((*keys)[i].get<int>());
     }
     for (size_t i = 0; i < values->size(); ++i) {

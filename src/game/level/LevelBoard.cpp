@@ -7,18 +7,26 @@ namespace {
 
 constexpr int kCarWidth = 2;
 
-bool Whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+bool Whole(float v) {
+    return std::fabs(v - std::round(v)) < 1e-3f;
+}
 
-int CellOf(float v) { return int(std::floor(v + 1e-3f)); }
+int CellOf(float v) {
+    return int(std::floor(v + 1e-3f));
+}
 
 }  // namespace
 
 const char* SwipeDirName(SwipeDir dir) {
     switch (dir) {
-        case SwipeDir::Up: return "up";
-        case SwipeDir::Down: return "down";
-        case SwipeDir::Left: return "left";
-        case SwipeDir::Right: return "right";
+        case SwipeDir::Up:
+            return "up";
+        case SwipeDir::Down:
+            return "down";
+        case SwipeDir::Left:
+            return "left";
+        case SwipeDir::Right:
+            return "right";
     }
     return "?";
 }
@@ -34,7 +42,10 @@ bool ParseSwipeDir(const std::string& name, SwipeDir& dir) {
 }
 
 LevelBoard::LevelBoard(int width, int height)
-    : width_(width), height_(height), blocked_(size_t(width * height), 0), occupant_(size_t(width * height), -1) {}
+    : width_(width),
+      height_(height),
+      blocked_(size_t(width * height), 0),
+      occupant_(size_t(width * height), -1) {}
 
 LevelBoard LevelBoard::FromLevel(const LevelData& level) {
     int x0 = int(level.inLayout.x), z0 = int(level.inLayout.w);
@@ -67,7 +78,8 @@ LevelBoard LevelBoard::FromLevel(const LevelData& level) {
         for (size_t i = 0; i < list.cars->size(); ++i) {
             const qe::Vec3& c = (*list.cars)[i];
             float along = list.length * 0.5f, across = kCarWidth * 0.5f;
-            float lowX = c.x - (list.vertical ? across : along), lowZ = c.z - (list.vertical ? along : across);
+            float lowX = c.x - (list.vertical ? across : along),
+                  lowZ = c.z - (list.vertical ? along : across);
             std::string where = std::string(list.name) + "[" + std::to_string(i) + "]";
             if (!Whole(lowX) || !Whole(lowZ)) throw BoardError(where + " is not on the cell grid");
             BoardCar car;
@@ -85,7 +97,9 @@ LevelBoard LevelBoard::FromLevel(const LevelData& level) {
     return board;
 }
 
-void LevelBoard::Block(int x, int z) { blocked_[Index(x, z)] = 1; }
+void LevelBoard::Block(int x, int z) {
+    blocked_[Index(x, z)] = 1;
+}
 
 int LevelBoard::AddCar(const BoardCar& car) {
     int w = car.vertical ? kCarWidth : car.length, h = car.vertical ? car.length : kCarWidth;

@@ -37,7 +37,8 @@ public:
 
     /// Empty lot of `width` × `height` cells.
     LevelBoard(int width, int height);
-    /// The lot of a level file; cars in id order (big-right, big-down, mid-right, mid-down, small-right, small-down).
+    /// The lot of a level file; cars in id order (big-right, big-down, mid-right, mid-down, small-right,
+    /// small-down).
     static LevelBoard FromLevel(const LevelData& level);
 
     int Width() const { return width_; }

@@ -39,4 +39,3 @@ struct LevelData {
 
     bool operator==(const LevelData&) const = default;
 };
-

@@ -55,7 +55,8 @@ public:
         if (!v.is_array()) Fail(path, "must be a list of points");
         std::vector<qe::Vec3> out;
         out.reserve(v.size());
-        for (size_t i = 0; i < v.size(); ++i) out.push_back(Vec3Of(v[i], path + "[" + std::to_string(i) + "]"));
+        for (size_t i = 0; i < v.size(); ++i)
+            out.push_back(Vec3Of(v[i], path + "[" + std::to_string(i) + "]"));
         return out;
     }
     std::vector<qe::Vec3> Points(const char* key) const { return PointsOf(Member(root_, key, key), key); }
@@ -75,9 +76,15 @@ private:
     const std::string& file_;
 };
 
-ordered_json Write(const qe::Vec2& v) { return {{"x", v.x}, {"y", v.y}}; }
-ordered_json Write(const qe::Vec3& v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
-ordered_json Write(const qe::Vec4& v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}; }
+ordered_json Write(const qe::Vec2& v) {
+    return {{"x", v.x}, {"y", v.y}};
+}
+ordered_json Write(const qe::Vec3& v) {
+    return {{"x", v.x}, {"y", v.y}, {"z", v.z}};
+}
+ordered_json Write(const qe::Vec4& v) {
+    return {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}};
+}
 ordered_json Write(const std::vector<qe::Vec3>& list) {
     ordered_json out = ordered_json::array();
     for (const auto& p : list) out.push_back(Write(p));

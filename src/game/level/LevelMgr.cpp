@@ -56,9 +56,12 @@ const CarKind kCarKinds[] = {
 
 const char* ModelPrefix(CarScale scale) {
     switch (scale) {
-        case CarScale::Big: return "PackBigCar";
-        case CarScale::Mid: return "PackMidCar";
-        case CarScale::Small: return "PackSmallCar";
+        case CarScale::Big:
+            return "PackBigCar";
+        case CarScale::Mid:
+            return "PackMidCar";
+        case CarScale::Small:
+            return "PackSmallCar";
     }
     return "PackBigCar";
 }
@@ -89,7 +92,9 @@ qe::Object* FirstChild(qe::Object* o) {
 
 }  // namespace
 
-qe::Quat LevelMgr::kFixedRotation() { return qe::FromEuler({55.978f, -8.323f, 0.395f}); }
+qe::Quat LevelMgr::kFixedRotation() {
+    return qe::FromEuler({55.978f, -8.323f, 0.395f});
+}
 
 LevelMgr::LevelMgr(qe::Component& owner) : owner_(owner) {
     LevelTypes::ApplyLayers(World().layers);
@@ -101,11 +106,16 @@ LevelMgr::~LevelMgr() {
     if (Instance == this) Instance = nullptr;
 }
 
-qe::World& LevelMgr::World() const { return owner_.GetWorld(); }
+qe::World& LevelMgr::World() const {
+    return owner_.GetWorld();
+}
 
-DataMgr* LevelMgr::Player() const { return App::DataMgr(); }
+DataMgr* LevelMgr::Player() const {
+    return App::DataMgr();
+}
 
-qe::Object* LevelMgr::Spawn(const qe::TemplateAsset& tpl, qe::Object* parent, const Vec3& pos, const Vec3& scale) {
+qe::Object* LevelMgr::Spawn(const qe::TemplateAsset& tpl, qe::Object* parent, const Vec3& pos,
+                            const Vec3& scale) {
     qe::Object* o = World().Instantiate(*tpl.root, parent);
     o->transform().SetLocalPosition(pos);
     o->transform().SetLocalScale(scale);
@@ -150,7 +160,8 @@ void LevelMgr::LoadLevel() {
     root->CreateChild("TerrainPar");
     std::string type = player->GetTerrainType();
     if (ManualCache* manual = ManualCache::Instance)
-        manual->LoadTerrainScene(type, WhileAlive([this, rootRef, d, type] { TerrainStep(rootRef, d, type); }));
+        manual->LoadTerrainScene(type,
+                                 WhileAlive([this, rootRef, d, type] { TerrainStep(rootRef, d, type); }));
 
     qe::Object* wallPar = root->CreateChild("WallPar");
     auto verWall = Res().Load("VerWall");
@@ -159,32 +170,35 @@ void LevelMgr::LoadLevel() {
     for (const Vec3& p : d->horWallList) Spawn(*horWall, wallPar, p);
 
     Res().AsyncLoad("ControlPole", WhileAlive([this, rootRef, d](AssetRefMgrString::Asset a) {
-        if (auto tpl = AsTemplate(a)) GateStep(rootRef, d, *tpl);
-    }));
+                        if (auto tpl = AsTemplate(a)) GateStep(rootRef, d, *tpl);
+                    }));
 
     qe::Ref<qe::Object> spacePar(root->CreateChild("CarParkSpacePar"));
     Res().AsyncLoad("PackParkSpace", WhileAlive([this, spacePar, d](AssetRefMgrString::Asset a) {
-        auto tpl = AsTemplate(a);
-        if (!tpl || !spacePar) return;
-        for (const Vec3& p : d->carSpaceDownList) {
-            qe::Object* o = Spawn(*tpl, spacePar.Get(), {p.x + 0.25f, p.y, p.z + 1});
-            o->transform().SetLocalEuler({0, 180, 0});
-        }
-        for (const Vec3& p : d->carSpaceUpList) Spawn(*tpl, spacePar.Get(), {p.x + 0.25f, p.y, p.z + 1});
-    }));
+                        auto tpl = AsTemplate(a);
+                        if (!tpl || !spacePar) return;
+                        for (const Vec3& p : d->carSpaceDownList) {
+                            qe::Object* o = Spawn(*tpl, spacePar.Get(), {p.x + 0.25f, p.y, p.z + 1});
+                            o->transform().SetLocalEuler({0, 180, 0});
+                        }
+                        for (const Vec3& p : d->carSpaceUpList)
+                            Spawn(*tpl, spacePar.Get(), {p.x + 0.25f, p.y, p.z + 1});
+                    }));
 
     allCarPar = root->CreateChild("CarPar");
-    if (ManualCache* manual = ManualCache::Instance) manual->LoadCarRes(player->CarIndex(), WhileAlive([this, d] { CarStep(d); }));
+    if (ManualCache* manual = ManualCache::Instance)
+        manual->LoadCarRes(player->CarIndex(), WhileAlive([this, d] { CarStep(d); }));
 
     qe::Ref<qe::Object> obstaclePar(root->CreateChild("ObstaclePar"));
     computeAllSuccessOb = 0;
     obstacleResArray = {};
     obstacleRoutine_ = owner_.StartRoutine(ProduceObstacle(obstaclePar, d));
     for (int i = 0; i < 3; ++i)
-        Res().AsyncLoad(qe::Format("PackObstacle{0}", i + 1), WhileAlive([this, i](AssetRefMgrString::Asset a) {
-            obstacleResArray[size_t(i)] = AsTemplate(a);
-            ++computeAllSuccessOb;
-        }));
+        Res().AsyncLoad(qe::Format("PackObstacle{0}", i + 1),
+                        WhileAlive([this, i](AssetRefMgrString::Asset a) {
+                            obstacleResArray[size_t(i)] = AsTemplate(a);
+                            ++computeAllSuccessOb;
+                        }));
 
     personParIns = root->CreateChild("PersonPar");
     auto personPack = Res().Load("PackPerson");
@@ -206,12 +220,12 @@ void LevelMgr::LoadLevel() {
     if (type == "Ice") {
         qe::Ref<qe::Object> centerRef(center);
         Res().AsyncLoad("xiaxue", WhileAlive([this, centerRef](AssetRefMgrString::Asset a) {
-            auto tpl = AsTemplate(a);
-            if (!tpl || !centerRef) return;
-            qe::Object* snow = World().Instantiate(*tpl->root, centerRef.Get());
-            snow->transform().SetLocalPosition({0, kSnowHeight, 0});
-            if (auto* ps = snow->GetComponentInChildren<qe::ParticleSystem>()) ps->Play();
-        }));
+                            auto tpl = AsTemplate(a);
+                            if (!tpl || !centerRef) return;
+                            qe::Object* snow = World().Instantiate(*tpl->root, centerRef.Get());
+                            snow->transform().SetLocalPosition({0, kSnowHeight, 0});
+                            if (auto* ps = snow->GetComponentInChildren<qe::ParticleSystem>()) ps->Play();
+                        }));
     }
 }
 
@@ -239,9 +253,15 @@ LevelDataSO LevelMgr::GetNewLevelData(const LevelDataSO& data, int& newCarNums) 
     for (const CarTempData& car : saved) {
         bool along = car.canMove == MoveType::Horizontal;
         switch (car.scale) {
-            case CarScale::Big: (along ? out.carBigRightList : out.carBigDownList).push_back(car.pos); break;
-            case CarScale::Mid: (along ? out.carMidRightList : out.carMidDownList).push_back(car.pos); break;
-            case CarScale::Small: (along ? out.carSmallRightList : out.carSmallDownList).push_back(car.pos); break;
+            case CarScale::Big:
+                (along ? out.carBigRightList : out.carBigDownList).push_back(car.pos);
+                break;
+            case CarScale::Mid:
+                (along ? out.carMidRightList : out.carMidDownList).push_back(car.pos);
+                break;
+            case CarScale::Small:
+                (along ? out.carSmallRightList : out.carSmallDownList).push_back(car.pos);
+                break;
         }
     }
     newCarNums = out.CountCars();
@@ -272,17 +292,29 @@ void LevelMgr::BuildTurnBoxes(qe::Object* root, const LevelDataSO& data) {
     float roadW = out.z - out.x, roadH = out.y - out.w;
     float outMidZ = (out.y + out.w) / 2;
     turn("topInCheck", midX, in.y + 1, {lotW, 1, kBoxThin}, TurnAngle::Angle30, TurnType::In);
-    goodPos[0] = turn("topOutCheck", midX, out.y + 0.5f, {roadW, 1, kBoxThin}, TurnAngle::Angle60, TurnType::Out)
-                     ->transform().Position().z;
+    goodPos[0] =
+        turn("topOutCheck", midX, out.y + 0.5f, {roadW, 1, kBoxThin}, TurnAngle::Angle60, TurnType::Out)
+            ->transform()
+            .Position()
+            .z;
     turn("downInCheck", midX, in.w, {lotW, 1, kBoxThin}, TurnAngle::Angle30, TurnType::In);
-    goodPos[1] = turn("downOutCheck", midX, out.w + 0.5f, {roadW, 1, kBoxThin}, TurnAngle::Angle60, TurnType::Out)
-                     ->transform().Position().z;
+    goodPos[1] =
+        turn("downOutCheck", midX, out.w + 0.5f, {roadW, 1, kBoxThin}, TurnAngle::Angle60, TurnType::Out)
+            ->transform()
+            .Position()
+            .z;
     turn("rightInCheck", in.z + 1, midZ, {kBoxThin, 1, lotH}, TurnAngle::Angle30, TurnType::In);
-    goodPos[2] = turn("rightOutCheck", out.z + 0.5f, outMidZ, {kBoxThin, 1, roadH}, TurnAngle::Angle60, TurnType::Out)
-                     ->transform().Position().x;
+    goodPos[2] =
+        turn("rightOutCheck", out.z + 0.5f, outMidZ, {kBoxThin, 1, roadH}, TurnAngle::Angle60, TurnType::Out)
+            ->transform()
+            .Position()
+            .x;
     turn("leftInCheck", in.x, midZ, {kBoxThin, 1, lotH}, TurnAngle::Angle30, TurnType::In);
-    goodPos[3] = turn("leftOutCheck", out.x + 0.5f, outMidZ, {kBoxThin, 1, roadH}, TurnAngle::Angle60, TurnType::Out)
-                     ->transform().Position().x;
+    goodPos[3] =
+        turn("leftOutCheck", out.x + 0.5f, outMidZ, {kBoxThin, 1, roadH}, TurnAngle::Angle60, TurnType::Out)
+            ->transform()
+            .Position()
+            .x;
     turn("topRightCheck", out.z + 0.5f, out.y + 0.5f, {1, 2, 1}, TurnAngle::Angle90, TurnType::UpRight);
     turn("downRightCheck", out.z + 0.5f, out.w + 0.5f, {1, 2, 1}, TurnAngle::Angle90, TurnType::RightDown);
     turn("downleftCheck", out.x + 0.5f, out.w + 0.5f, {1, 2, 1}, TurnAngle::Angle90, TurnType::DownLeft);
@@ -352,10 +384,12 @@ void LevelMgr::ProduceRoad(const std::vector<Vec3>& allRoad, const Vec3& refer, 
     if (sel.empty()) return;
     const Vec3& c0 = sel.front();
     if (type) {
-        auto [lo, hi] = std::minmax_element(sel.begin(), sel.end(), [](auto& p, auto& q) { return p.x < q.x; });
+        auto [lo, hi] =
+            std::minmax_element(sel.begin(), sel.end(), [](auto& p, auto& q) { return p.x < q.x; });
         Spawn(res, par, {(lo->x + hi->x) / 2 + offsetx, c0.y, c0.z}, {hi->x - lo->x + 1 + kRoadExtra, 1, 1});
     } else {
-        auto [lo, hi] = std::minmax_element(sel.begin(), sel.end(), [](auto& p, auto& q) { return p.z < q.z; });
+        auto [lo, hi] =
+            std::minmax_element(sel.begin(), sel.end(), [](auto& p, auto& q) { return p.z < q.z; });
         Spawn(res, par, {c0.x + offsetx, c0.y, (lo->z + hi->z) / 2}, {1, 1, hi->z - lo->z + 1 + kRoadExtra});
     }
 }
@@ -428,7 +462,8 @@ qe::Routine LevelMgr::ProduceObstacle(qe::Ref<qe::Object> obstaclePar, Data data
     }
 }
 
-void LevelMgr::PersonStep(const Data& data, const qe::TemplateAsset& personPack, const qe::TemplateAsset& model) {
+void LevelMgr::PersonStep(const Data& data, const qe::TemplateAsset& personPack,
+                          const qe::TemplateAsset& model) {
     qe::Object* par = personParIns.Get();
     if (!par) return;
     int counter = 0;
@@ -487,13 +522,13 @@ void LevelMgr::AdjustCamera(qe::Object* tLevel, qe::Object* tCenter, qe::Object*
         Vec3 dir = d > 1e-5f ? diff / d : Vec3(0);
         cameraFlight_.Kill();
         qe::Object* camObj = &cam->GetObject();
-        cameraFlight_ = qe::Tween::Float(camObj, 0, d - r, kFlightSeconds, [camObj, c, dir](float v) {
-                            camObj->transform().SetPosition(c + dir * v);
-                        })
-                            .SetEase(qe::Ease::Linear)
-                            .OnComplete([level] {
-                                if (LevelMgr* mgr = App::GetLevelMgr()) mgr->ShowTutorial(level);
-                            });
+        cameraFlight_ =
+            qe::Tween::Float(camObj, 0, d - r, kFlightSeconds,
+                             [camObj, c, dir](float v) { camObj->transform().SetPosition(c + dir * v); })
+                .SetEase(qe::Ease::Linear)
+                .OnComplete([level] {
+                    if (LevelMgr* mgr = App::GetLevelMgr()) mgr->ShowTutorial(level);
+                });
     }
     if (LevelHud::Instance) LevelHud::Instance->HideDown();
 }
@@ -501,39 +536,42 @@ void LevelMgr::AdjustCamera(qe::Object* tLevel, qe::Object* tCenter, qe::Object*
 void LevelMgr::SetAllCar() {
     DataMgr* player = Player();
     if (!player || !ManualCache::Instance) return;
-    ManualCache::Instance->LoadCarRes(player->CarIndex(), WhileAlive([this] {
-        qe::Object* par = allCarPar.Get();
-        if (!par) return;
-        LoadCarMaterials();
-        int n = Player()->CarIndex() + 1;
-        for (size_t i = 0; i < par->ChildCount(); ++i) {
-            qe::Object* body = FirstChild(par->Child(i));
-            Car* car = body ? body->GetComponent<Car>() : nullptr;
-            qe::Object* realCar = car ? body->FindDeep(Car::kRealCar) : nullptr;
-            if (!realCar) continue;
-            if (qe::Object* old = FirstChild(realCar)) World().Destroy(old);
-            auto model = ManualCache::Instance->SyncGet(qe::Format("{0}{1}", ModelPrefix(car->carScale), n));
-            qe::Object* m = Spawn(*model, realCar, {0, 0, 0});
-            m->transform().SetLocalRotation(qe::Quat(1, 0, 0, 0));
-            PaintModel(m);
-        }
-    }));
+    ManualCache::Instance->LoadCarRes(
+        player->CarIndex(), WhileAlive([this] {
+            qe::Object* par = allCarPar.Get();
+            if (!par) return;
+            LoadCarMaterials();
+            int n = Player()->CarIndex() + 1;
+            for (size_t i = 0; i < par->ChildCount(); ++i) {
+                qe::Object* body = FirstChild(par->Child(i));
+                Car* car = body ? body->GetComponent<Car>() : nullptr;
+                qe::Object* realCar = car ? body->FindDeep(Car::kRealCar) : nullptr;
+                if (!realCar) continue;
+                if (qe::Object* old = FirstChild(realCar)) World().Destroy(old);
+                auto model =
+                    ManualCache::Instance->SyncGet(qe::Format("{0}{1}", ModelPrefix(car->carScale), n));
+                qe::Object* m = Spawn(*model, realCar, {0, 0, 0});
+                m->transform().SetLocalRotation(qe::Quat(1, 0, 0, 0));
+                PaintModel(m);
+            }
+        }));
 }
 
 void LevelMgr::SetAllPerson() {
     DataMgr* player = Player();
     if (!player) return;
-    Res().AsyncLoad(qe::Format("PackPerson{0}", player->PersonIndex() + 1), WhileAlive([this](AssetRefMgrString::Asset a) {
-        auto model = AsTemplate(a);
-        qe::Object* par = personParIns.Get();
-        if (!model || !par) return;
-        for (size_t i = 0; i < par->ChildCount(); ++i) {
-            qe::Object* person = par->Child(i);
-            if (qe::Object* old = FirstChild(person)) World().Destroy(old);
-            qe::Object* m = Spawn(*model, person, {0, 0, 0});
-            m->transform().SetLocalRotation(qe::Quat(1, 0, 0, 0));
-        }
-    }));
+    Res().AsyncLoad(qe::Format("PackPerson{0}", player->PersonIndex() + 1),
+                    WhileAlive([this](AssetRefMgrString::Asset a) {
+                        auto model = AsTemplate(a);
+                        qe::Object* par = personParIns.Get();
+                        if (!model || !par) return;
+                        for (size_t i = 0; i < par->ChildCount(); ++i) {
+                            qe::Object* person = par->Child(i);
+                            if (qe::Object* old = FirstChild(person)) World().Destroy(old);
+                            qe::Object* m = Spawn(*model, person, {0, 0, 0});
+                            m->transform().SetLocalRotation(qe::Quat(1, 0, 0, 0));
+                        }
+                    }));
 }
 
 void LevelMgr::SetAllCarParticle() {

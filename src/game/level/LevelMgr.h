@@ -80,7 +80,8 @@ public:
     qe::Ref<ControlPole> controlPole;
     qe::Ref<qe::Object> allCarPar;
     qe::Ref<qe::Object> personParIns;
-    /// Road centre lines: [0] z of the top road, [1] z of the bottom road, [2] x of the right, [3] x of the left.
+    /// Road centre lines: [0] z of the top road, [1] z of the bottom road, [2] x of the right, [3] x of the
+    /// left.
     std::array<float, 4> goodPos{0, 0, 0, 0};
     bool firstEnterGame = true;
     std::array<std::shared_ptr<const qe::TemplateAsset>, 3> obstacleResArray;
@@ -115,7 +116,8 @@ public:
     int GetWaitNums() const { return isWaitingCar; }
     std::vector<qe::Ref<Car>>& GetInParkCarList() { return canRemoveList; }
     int GetAllInParkCar() const { return int(canRemoveList.size()); }
-    /// Drops car `id` from the lot's list; with `removeObj`, sends a random car of the lot out through everything.
+    /// Drops car `id` from the lot's list; with `removeObj`, sends a random car of the lot out through
+    /// everything.
     void RemoveCar(bool removeObj, int id) override;
     void OnlyRemoveCar(int id);
     /// One car has got out; the last one wins the level.
@@ -128,7 +130,8 @@ public:
     void StopAndSaveAllMovingCars();
     /// Puts each remembered car back where it last stood and lets it drive on.
     void SetAllSaveStopCarMove();
-    /// The cars still in the lot as a saved board; cars caught driving are stopped and counted in `otherWalk`.
+    /// The cars still in the lot as a saved board; cars caught driving are stopped and counted in
+    /// `otherWalk`.
     std::vector<CarTempData> GetAllInParkMoveData(int& otherWalk) override;
     /// Builds the current level afresh.
     void RefreshLevel() override;

@@ -19,7 +19,9 @@ namespace {
 
 enum Side { kTop = 0, kRight = 1, kDown = 2, kLeft = 3 };
 
-float GetPosDis(const qe::Vec3& a, const qe::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float GetPosDis(const qe::Vec3& a, const qe::Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 void StretchOverScreen(qe::Object& o) {
     if (auto* rect = o.GetComponent<qe::RectTransform>()) rect->StretchOverParent();
@@ -51,11 +53,16 @@ void EraseFirstId(List& list, int id) {
 
 std::map<int, qe::Ref<Car>>* LevelMgr::MovingCars(int type) {
     switch (type) {
-        case kTop: return &topMovingCars;
-        case kRight: return &rightMovingCars;
-        case kDown: return &downMovingCars;
-        case kLeft: return &leftMovingCars;
-        default: return nullptr;
+        case kTop:
+            return &topMovingCars;
+        case kRight:
+            return &rightMovingCars;
+        case kDown:
+            return &downMovingCars;
+        case kLeft:
+            return &leftMovingCars;
+        default:
+            return nullptr;
     }
 }
 
@@ -85,7 +92,8 @@ bool LevelMgr::CheckCanOut(int type, const Car& c) const {
             if (AnyWithin(downMovingCars, at, near)) return false;
             return !AnyWithin(leftMovingCars, at,
                               [&](const qe::Vec3& o) { return o.z < at.z ? carAndCarBigDis : carAndCarDis; });
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -101,7 +109,9 @@ void LevelMgr::RemoveCar(bool removeObj, int id) {
     if (Car* c = car.Get()) c->SetInvincible();
 }
 
-void LevelMgr::OnlyRemoveCar(int id) { EraseFirstId(canRemoveList, id); }
+void LevelMgr::OnlyRemoveCar(int id) {
+    EraseFirstId(canRemoveList, id);
+}
 
 bool LevelMgr::AnyInParkCarMoving() const {
     for (const qe::Ref<Car>& ref : canRemoveList)
@@ -216,11 +226,20 @@ void LevelMgr::PlanForLevel1() {
             if (holder->ChildCount() == 0) continue;
             int slot = -1;
             switch (int(std::lround(holder->transform().LocalPosition().z))) {
-                case 37: slot = 0; break;
-                case 40: slot = 1; break;
-                case 41: slot = 2; break;
-                case 38: slot = 3; break;
-                default: break;
+                case 37:
+                    slot = 0;
+                    break;
+                case 40:
+                    slot = 1;
+                    break;
+                case 41:
+                    slot = 2;
+                    break;
+                case 38:
+                    slot = 3;
+                    break;
+                default:
+                    break;
             }
             if (slot >= 0) level1CarsArray[size_t(slot)] = holder->Child(0)->GetComponent<Car>();
         }

@@ -8,6 +8,6 @@ struct LevelSimpleData {
     int walk = 0;
 
     LevelSimpleData() = default;
-    LevelSimpleData(int level, int car, int time, int walk) : level(level), car(car), time(time), walk(walk) {}
+    LevelSimpleData(int level, int car, int time, int walk)
+        : level(level), car(car), time(time), walk(walk) {}
 };
-

@@ -15,8 +15,8 @@ std::map<int, LevelSolution> LevelSolution::LoadAll(std::string_view text, const
     for (size_t i = 0; i < levels->size(); ++i) {
         const json& e = (*levels)[i];
         std::string where = "levels[" + std::to_string(i) + "]";
-        if (!e.is_object() || !e.contains("level") || !e["level"].is_number_integer() || !e.contains("moves") ||
-            !e["moves"].is_array())
+        if (!e.is_object() || !e.contains("level") || !e["level"].is_number_integer() ||
+            !e.contains("moves") || !e["moves"].is_array())
             fail(where + " needs an integer \"level\" and a list \"moves\"");
         LevelSolution s;
         s.level = e["level"].get<int>();
@@ -27,7 +27,8 @@ std::map<int, LevelSolution> LevelSolution::LoadAll(std::string_view text, const
             SwipeMove move;
             if (!m.is_array() || m.size() != 2 || !m[0].is_number_integer() || !m[1].is_string() ||
                 !ParseSwipeDir(m[1].get<std::string>(), move.dir))
-                fail(where + ".moves[" + std::to_string(k) + "] must be [car, \"up\"|\"down\"|\"left\"|\"right\"]");
+                fail(where + ".moves[" + std::to_string(k) +
+                     "] must be [car, \"up\"|\"down\"|\"left\"|\"right\"]");
             move.car = m[0].get<int>();
             s.moves.push_back(move);
         }

@@ -13,8 +13,8 @@ struct LevelSolution {
     int lowerBound = 0;
     std::vector<SwipeMove> moves;
 
-    /// Reads a solutions file ({"levels": [{"level", "proven", "lowerBound", "moves": [[car, "dir"], ...]}]}).
-    /// Throws std::runtime_error naming `fileName` and the entry.
+    /// Reads a solutions file ({"levels": [{"level", "proven", "lowerBound", "moves": [[car, "dir"],
+    /// ...]}]}). Throws std::runtime_error naming `fileName` and the entry.
     static std::map<int, LevelSolution> LoadAll(std::string_view text, const std::string& fileName);
     static std::string SaveAll(const std::map<int, LevelSolution>& solutions);
 };

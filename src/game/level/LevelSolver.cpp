@@ -9,8 +9,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-SwipeDir Forward(const BoardCar& c) { return c.vertical ? SwipeDir::Up : SwipeDir::Right; }
-SwipeDir Backward(const BoardCar& c) { return c.vertical ? SwipeDir::Down : SwipeDir::Left; }
+SwipeDir Forward(const BoardCar& c) {
+    return c.vertical ? SwipeDir::Up : SwipeDir::Right;
+}
+SwipeDir Backward(const BoardCar& c) {
+    return c.vertical ? SwipeDir::Down : SwipeDir::Left;
+}
 
 constexpr int kDead = std::numeric_limits<int>::max() / 2;
 
@@ -36,7 +40,8 @@ struct SearchOutcome {
     size_t expanded = 0;
 };
 
-// A* with an estimate that never overshoots and drops by at most one per swipe, so the first win is the shortest.
+// A* with an estimate that never overshoots and drops by at most one per swipe, so the first win is the
+// shortest.
 SearchOutcome ExactSearch(const LevelBoard& start, size_t maxStates) {
     SearchOutcome out;
     std::vector<Node> nodes;

@@ -19,18 +19,21 @@ namespace LevelTypes {
 namespace {
 
 void RegisterEnums(qe::TypeRegistry& types) {
-    types.RegisterEnum<MoveType>("MoveType", {{"Horizontal", MoveType::Horizontal}, {"Vertical", MoveType::Vertical}});
-    types.RegisterEnum<CarScale>("CarScale", {{"Big", CarScale::Big}, {"Mid", CarScale::Mid}, {"Small", CarScale::Small}});
+    types.RegisterEnum<MoveType>("MoveType",
+                                 {{"Horizontal", MoveType::Horizontal}, {"Vertical", MoveType::Vertical}});
+    types.RegisterEnum<CarScale>(
+        "CarScale", {{"Big", CarScale::Big}, {"Mid", CarScale::Mid}, {"Small", CarScale::Small}});
     types.RegisterEnum<CarParts>("CarParts", {{"Head", CarParts::Head}, {"Tail", CarParts::Tail}});
     types.RegisterEnum<TurnAngle>(
-        "TurnAngle", {{"Angle30", TurnAngle::Angle30}, {"Angle60", TurnAngle::Angle60}, {"Angle90", TurnAngle::Angle90}});
+        "TurnAngle",
+        {{"Angle30", TurnAngle::Angle30}, {"Angle60", TurnAngle::Angle60}, {"Angle90", TurnAngle::Angle90}});
     types.RegisterEnum<TurnType>("TurnType", {{"In", TurnType::In},
                                               {"Out", TurnType::Out},
                                               {"UpRight", TurnType::UpRight},
                                               {"RightDown", TurnType::RightDown},
                                               {"DownLeft", TurnType::DownLeft}});
-    types.RegisterEnum<SkinType>("SkinType",
-                                 {{"Car", SkinType::Car}, {"Person", SkinType::Person}, {"Particle", SkinType::Particle}});
+    types.RegisterEnum<SkinType>(
+        "SkinType", {{"Car", SkinType::Car}, {"Person", SkinType::Person}, {"Particle", SkinType::Particle}});
     types.RegisterEnum<UnlockType>("UnlockType", {{"Level", UnlockType::Level},
                                                   {"Video", UnlockType::Video},
                                                   {"Coin", UnlockType::Coin},
@@ -49,7 +52,9 @@ void Register(qe::TypeRegistry& types) {
         .Field("id", &Car::id)
         .Field("speed", &Car::speed)
         .Field("inSpeed", &Car::inSpeed);
-    types.RegisterComponent<CarCheck>("CarCheck").Field("part", &CarCheck::part).Field("baseCar", &CarCheck::baseCar);
+    types.RegisterComponent<CarCheck>("CarCheck")
+        .Field("part", &CarCheck::part)
+        .Field("baseCar", &CarCheck::baseCar);
     types.RegisterComponent<TurnCar>("TurnCar").Field("angle", &TurnCar::angle).Field("type", &TurnCar::type);
     types.RegisterComponent<PoleUpCheck>("PoleUpCheck");
     types.RegisterComponent<NowOutPoleCheck>("NowOutPoleCheck");
@@ -57,7 +62,8 @@ void Register(qe::TypeRegistry& types) {
         .Field("basePoint", &ControlPole::basePoint)
         .Field("poleTra", &ControlPole::poleTra)
         .Field("speed", &ControlPole::speed);
-    types.RegisterComponent<PersonPatrol>("PersonPatrol").Field("patrolMoveTime", &PersonPatrol::patrolMoveTime);
+    types.RegisterComponent<PersonPatrol>("PersonPatrol")
+        .Field("patrolMoveTime", &PersonPatrol::patrolMoveTime);
     types.RegisterComponent<SmokeControl>("SmokeControl").Field("head", &SmokeControl::head);
     types.RegisterComponent<CameraAdapter>("CameraAdapter");
 

@@ -13,7 +13,8 @@ bool HostMessageTarget::Send(qe::World& world, const std::string& objectName, co
     bool taken = false;
     for (qe::Component* c : o->GetComponents<qe::Component>()) {
         if (!c->Enabled()) continue;
-        if (auto* target = dynamic_cast<HostMessageTarget*>(c)) taken = target->OnHostMessage(method, arg) || taken;
+        if (auto* target = dynamic_cast<HostMessageTarget*>(c))
+            taken = target->OnHostMessage(method, arg) || taken;
     }
     if (!taken) qe::Log::Error(qe::Format("host message {0}: {1} has no such method", method, objectName));
     return taken;

@@ -33,13 +33,27 @@ int MyAndroid::CallInt(const std::string& method, int withoutHost) {
 void MyAndroid::RegistAndroid(const std::string& name, const std::string& methodName) {
     Call("setHostInfo", {name, methodName});
 }
-void MyAndroid::InitAds() { Call("initAds"); }
-bool MyAndroid::IsLogDebug() { return CallBool("isLogDebug", true); }
-bool MyAndroid::IsUIDebug() { return CallBool("isUiDebug", true); }
-void MyAndroid::ShowBanner() { Call("showBanner"); }
-void MyAndroid::HideBanner() { Call("hideBanner"); }
-void MyAndroid::CheckResumeAd() { Call("checkResumeAd"); }
-void MyAndroid::BackPressed() { Call("xxBackPressed"); }
+void MyAndroid::InitAds() {
+    Call("initAds");
+}
+bool MyAndroid::IsLogDebug() {
+    return CallBool("isLogDebug", true);
+}
+bool MyAndroid::IsUIDebug() {
+    return CallBool("isUiDebug", true);
+}
+void MyAndroid::ShowBanner() {
+    Call("showBanner");
+}
+void MyAndroid::HideBanner() {
+    Call("hideBanner");
+}
+void MyAndroid::CheckResumeAd() {
+    Call("checkResumeAd");
+}
+void MyAndroid::BackPressed() {
+    Call("xxBackPressed");
+}
 
 void MyAndroid::PlayVideo(const std::string& reason, Action success, Action) {
     mVideoCallbackDict[reason] = success;
@@ -54,22 +68,54 @@ void MyAndroid::Share(const Action& success) {
     if (success) success();
 }
 
-void MyAndroid::Vibrate(int64_t ms) { Call("vibrator", {ms}); }
-void MyAndroid::ShowSingleDialogAd() { Call("showSingleDialogAd"); }
-void MyAndroid::ShowDialogAd() { Call("showDialogAd"); }
-void MyAndroid::HideDialogAd() { Call("hideDialogAd"); }
-void MyAndroid::ShowBigNativeAd() { Call("showBigNativeAd"); }
-void MyAndroid::HideBigNativeAd() { Call("hideBigNativeAd"); }
-void MyAndroid::ShowYinSi() { Call("gotoYinsiActivity"); }
-void MyAndroid::ShowFuWuXieYi() { Call("gotoFuwuxieyiActivity"); }
-void MyAndroid::Report(const std::string& key) { Call("report", {key}); }
-void MyAndroid::Report(const std::string& key, const std::string& value) { Call("report", {key, value}); }
-bool MyAndroid::IsHwLogin() { return CallBool("isHWLogin", true); }
-bool MyAndroid::IsInExam() { return CallBool("isInExam", false); }
-int MyAndroid::GetBannerPercentToggle() { return CallInt("getBannerPercentToggle", 101); }
-int MyAndroid::GetBannerAdsStartLevel() { return CallInt("getBannerAdsStartLevel", 0); }
-int MyAndroid::GetCpAdsPercentToggle() { return CallInt("getCpAdsPercentToggle", 101); }
-int MyAndroid::GetCpAdsStartLevel() { return CallInt("getCpAdsStartLevel", 0); }
+void MyAndroid::Vibrate(int64_t ms) {
+    Call("vibrator", {ms});
+}
+void MyAndroid::ShowSingleDialogAd() {
+    Call("showSingleDialogAd");
+}
+void MyAndroid::ShowDialogAd() {
+    Call("showDialogAd");
+}
+void MyAndroid::HideDialogAd() {
+    Call("hideDialogAd");
+}
+void MyAndroid::ShowBigNativeAd() {
+    Call("showBigNativeAd");
+}
+void MyAndroid::HideBigNativeAd() {
+    Call("hideBigNativeAd");
+}
+void MyAndroid::ShowYinSi() {
+    Call("gotoYinsiActivity");
+}
+void MyAndroid::ShowFuWuXieYi() {
+    Call("gotoFuwuxieyiActivity");
+}
+void MyAndroid::Report(const std::string& key) {
+    Call("report", {key});
+}
+void MyAndroid::Report(const std::string& key, const std::string& value) {
+    Call("report", {key, value});
+}
+bool MyAndroid::IsHwLogin() {
+    return CallBool("isHWLogin", true);
+}
+bool MyAndroid::IsInExam() {
+    return CallBool("isInExam", false);
+}
+int MyAndroid::GetBannerPercentToggle() {
+    return CallInt("getBannerPercentToggle", 101);
+}
+int MyAndroid::GetBannerAdsStartLevel() {
+    return CallInt("getBannerAdsStartLevel", 0);
+}
+int MyAndroid::GetCpAdsPercentToggle() {
+    return CallInt("getCpAdsPercentToggle", 101);
+}
+int MyAndroid::GetCpAdsStartLevel() {
+    return CallInt("getCpAdsStartLevel", 0);
+}
 
 bool MyAndroid::AnswerVideo(const std::string& reason) {
     auto it = mVideoCallbackDict.find(reason);
@@ -83,7 +129,8 @@ bool MyAndroid::AnswerVideo(const std::string& reason) {
 
 float MyAndroid::GetWXExitBottomDistanceTop() {
     qe::World* w = qe::World::Current();
-    return w ? GetWXExitBottomDistanceTop(w->screenWidth, w->screenHeight) : GetWXExitBottomDistanceTop(9, 16);
+    return w ? GetWXExitBottomDistanceTop(w->screenWidth, w->screenHeight)
+             : GetWXExitBottomDistanceTop(9, 16);
 }
 
 float MyAndroid::GetWXExitBottomDistanceTop(int screenWidth, int screenHeight) {

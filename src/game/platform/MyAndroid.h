@@ -60,7 +60,8 @@ public:
     static float GetWXExitBottomDistanceTop(int screenWidth, int screenHeight);
 
 private:
-    static HostActivity::Value Call(const std::string& method, const std::vector<HostActivity::Value>& args = {});
+    static HostActivity::Value Call(const std::string& method,
+                                    const std::vector<HostActivity::Value>& args = {});
     static bool CallBool(const std::string& method, bool withoutHost);
     static int CallInt(const std::string& method, int withoutHost);
 };

@@ -7,7 +7,9 @@
 #include "game/shell/DontDestroy.h"
 
 namespace {
-DataMgr* PlayerData() { return DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr; }
+DataMgr* PlayerData() {
+    return DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr;
+}
 }  // namespace
 
 void SoundMgr::OnCreate() {
@@ -30,9 +32,9 @@ void SoundMgr::OnDestroy() {
 }
 
 SoundMgr::Clip* SoundMgr::ClipByName(std::string_view name) {
-    Clip* fields[] = {&fx_TrafficJam, &fx_Fail,       &fx_Btn,         &fx_ThrustPerson,  &fx_ThrustCar,
-                      &fx_HandrailUp, &fx_TaskAward,  &fx_Car,         &fx_Win,           &fx_Caidai,
-                      &fx_TableFull,  &fx_UpgradeClick, &fx_GetCoin,   &fx_BuildAppear,   &fx_GetAward,
+    Clip* fields[] = {&fx_TrafficJam,     &fx_Fail,         &fx_Btn,     &fx_ThrustPerson, &fx_ThrustCar,
+                      &fx_HandrailUp,     &fx_TaskAward,    &fx_Car,     &fx_Win,          &fx_Caidai,
+                      &fx_TableFull,      &fx_UpgradeClick, &fx_GetCoin, &fx_BuildAppear,  &fx_GetAward,
                       &fx_FullBuildClick, &fx_ZeroClick};
     for (size_t i = 0; i < kClipNames.size(); ++i)
         if (name == kClipNames[i]) return fields[i];

@@ -13,9 +13,10 @@ public:
 
     /// The effect clips, in the order of the clip fields below; each ships as "Assets/Audio/<name>.wav".
     static constexpr std::array<const char*, 17> kClipNames = {
-        "fx_TrafficJam", "fx_Fail",    "fx_Btn",          "fx_ThrustPerson", "fx_ThrustCar",     "fx_HandrailUp",
-        "fx_TaskAward",  "fx_Car",     "fx_Win",          "fx_Caidai",       "fx_TableFull",     "fx_UpgradeClick",
-        "fx_GetCoin",    "fx_BuildAppear", "fx_GetAward", "fx_FullBuildClick", "fx_ZeroClick",
+        "fx_TrafficJam",     "fx_Fail",         "fx_Btn",     "fx_ThrustPerson", "fx_ThrustCar",
+        "fx_HandrailUp",     "fx_TaskAward",    "fx_Car",     "fx_Win",          "fx_Caidai",
+        "fx_TableFull",      "fx_UpgradeClick", "fx_GetCoin", "fx_BuildAppear",  "fx_GetAward",
+        "fx_FullBuildClick", "fx_ZeroClick",
     };
     static constexpr const char* kClipFolder = "Assets/Audio/";
     static constexpr long kVibrateMs = 100;
@@ -27,9 +28,9 @@ public:
     qe::AudioPlayer m_MusicPlayer;
     qe::AudioPlayer m_SoundPlayer;
     using Clip = std::shared_ptr<const qe::AudioClip>;
-    Clip fx_TrafficJam, fx_Fail, fx_Btn, fx_ThrustPerson, fx_ThrustCar, fx_HandrailUp, fx_TaskAward, fx_Car, fx_Win,
-        fx_Caidai, fx_TableFull, fx_UpgradeClick, fx_GetCoin, fx_BuildAppear, fx_GetAward, fx_FullBuildClick,
-        fx_ZeroClick;
+    Clip fx_TrafficJam, fx_Fail, fx_Btn, fx_ThrustPerson, fx_ThrustCar, fx_HandrailUp, fx_TaskAward, fx_Car,
+        fx_Win, fx_Caidai, fx_TableFull, fx_UpgradeClick, fx_GetCoin, fx_BuildAppear, fx_GetAward,
+        fx_FullBuildClick, fx_ZeroClick;
 
     void PlayBtnSound() { PlayEffect(fx_Btn); }
     void PlayTrafficJam() { PlayEffect(fx_TrafficJam); }

@@ -124,7 +124,8 @@ std::vector<ResCatalogCheck::Request> ResCatalogCheck::BuiltNames() {
             for (int trail = 0; trail < DataMgr::kSkinCount; ++trail)
                 for (const std::string& n : ResCache::PriorityNames(level, person, trail)) priority.insert(n);
     for (const std::string& n : priority) out.push_back({n, Need::Queue, "ResCache::PriorityNames"});
-    for (const std::string& n : Express::AllResNames()) out.push_back({n, Need::Catalogued, "Express::AllResNames"});
+    for (const std::string& n : Express::AllResNames())
+        out.push_back({n, Need::Catalogued, "Express::AllResNames"});
     return out;
 }
 

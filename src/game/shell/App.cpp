@@ -27,7 +27,8 @@ void App::OnCreate() {
 }
 
 void App::OnStart() {
-    if (DontDestroy::Instance && DontDestroy::Instance->m_CollectCameraParam && sStartSteps.ensureCameraAdapter)
+    if (DontDestroy::Instance && DontDestroy::Instance->m_CollectCameraParam &&
+        sStartSteps.ensureCameraAdapter)
         sStartSteps.ensureCameraAdapter(*this);
     GameInit();
     StartRoutine(OnlineTime());
@@ -57,9 +58,13 @@ void App::GameStart() {
     GetMaxSkinLevel();
 }
 
-::DataMgr* App::DataMgr() { return DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr; }
+::DataMgr* App::DataMgr() {
+    return DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr;
+}
 
-::SoundMgr* App::SoundMgr() { return ::SoundMgr::Instance; }
+::SoundMgr* App::SoundMgr() {
+    return ::SoundMgr::Instance;
+}
 
 qe::Routine App::OnlineTime() {
     for (;;) {
@@ -117,7 +122,8 @@ int App::GetTarget(float level, bool bigAndSame) const {
 }
 
 void App::GetMaxSkinLevel() {
-    ForEachLevelSkin([this](SkinType, const SkinInfo& s, int) { maxSkinLevel = std::max(maxSkinLevel, s.count); });
+    ForEachLevelSkin(
+        [this](SkinType, const SkinInfo& s, int) { maxSkinLevel = std::max(maxSkinLevel, s.count); });
 }
 
 void App::CheckAndUnLockLevelSome(int level) {
@@ -140,11 +146,16 @@ int App::GetTaskValue(int id) const {
     if (!data) return 0;
     const TaskVO& vo = data->GetTaskVO();
     switch (id) {
-        case 0: return vo.smallCar;
-        case 1: return vo.midCar;
-        case 2: return vo.bigCar;
-        case 3: return vo.smallCar + vo.midCar + vo.bigCar;
-        case 4: return vo.onlineSeconds / 60;
+        case 0:
+            return vo.smallCar;
+        case 1:
+            return vo.midCar;
+        case 2:
+            return vo.bigCar;
+        case 3:
+            return vo.smallCar + vo.midCar + vo.bigCar;
+        case 4:
+            return vo.onlineSeconds / 60;
         default:
             qe::Log::Error(qe::Format("error taskSO.id:{0}", id));
             return 0;

@@ -34,7 +34,8 @@ public:
         std::function<void(App&)> createResMgr;
         std::function<void(App&)> createUIMgr;
         std::function<void(App&)> createLevelMgr;
-        std::function<void(App&)> openHomePanel;  ///< "HomePanel" on the Main layer, stretched over its parent
+        std::function<void(App&)>
+            openHomePanel;  ///< "HomePanel" on the Main layer, stretched over its parent
         std::function<void(App&)> loadLevel;
     };
     static inline StartSteps sStartSteps;
@@ -73,15 +74,17 @@ public:
 
     /// The file number of a level number: past the last file, levels cycle through files 2 to 500.
     static int LevelFileNumber(int level);
-    /// The parsed level file of a level number, read once per scene visit; null (and an error naming the file)
-    /// when the file is missing or malformed.
+    /// The parsed level file of a level number, read once per scene visit; null (and an error naming the
+    /// file) when the file is missing or malformed.
     const LevelDataSO* GetLevelData(int level);
 
-    /// The smallest unlock level of a level skin at or above `level` (above it unless `bigAndSame`); 10000 when none.
+    /// The smallest unlock level of a level skin at or above `level` (above it unless `bigAndSame`); 10000
+    /// when none.
     int GetTarget(float level, bool bigAndSame) const;
     /// Sets maxSkinLevel to the largest unlock level of the level skins.
     void GetMaxSkinLevel();
-    /// Unlocks every level skin whose unlock level is at most `level`: trail effects, then cars, then pedestrians.
+    /// Unlocks every level skin whose unlock level is at most `level`: trail effects, then cars, then
+    /// pedestrians.
     void CheckAndUnLockLevelSome(int level);
     /// Ids of the tasks, in catalogue order, whose progress has reached their total.
     std::vector<int> GetHaveTaskComplete() const;

@@ -91,9 +91,13 @@ int DontDestroy::CalculateLoadedLevel(int virtualLevel, int repeatStartLevel) {
     return v == 0 ? kMaxLevel : repeatStartLevel + v - 1;
 }
 
-void DontDestroy::Test() { MyLog::Info("Test Called!"); }
+void DontDestroy::Test() {
+    MyLog::Info("Test Called!");
+}
 
-void DontDestroy::OnAndroidMsg(const std::string& msg) { MyAndroid::AnswerVideo(msg); }
+void DontDestroy::OnAndroidMsg(const std::string& msg) {
+    MyAndroid::AnswerVideo(msg);
+}
 
 void DontDestroy::OnUserInfo(const std::string& msg) {
     try {
@@ -146,8 +150,10 @@ bool DontDestroy::OnHostMessage(const std::string& method, const std::string& ar
     };
     using Plain = std::pair<const char*, void (DontDestroy::*)()>;
     static const Plain withoutArg[] = {
-        {"OnAgreeSubcribe", &DontDestroy::OnAgreeSubcribe}, {"OnDisAgreeSubcribe", &DontDestroy::OnDisAgreeSubcribe},
-        {"OpenShadow", &DontDestroy::OpenShadow},           {"CloseShadow", &DontDestroy::CloseShadow},
+        {"OnAgreeSubcribe", &DontDestroy::OnAgreeSubcribe},
+        {"OnDisAgreeSubcribe", &DontDestroy::OnDisAgreeSubcribe},
+        {"OpenShadow", &DontDestroy::OpenShadow},
+        {"CloseShadow", &DontDestroy::CloseShadow},
         {"Test", &DontDestroy::Test},
     };
     for (const auto& [name, fn] : withArg)

@@ -38,7 +38,6 @@ public:
     /// The open subscription dialog, or null; the dialog sets and clears it.
     static inline SubcribeTarget* sSubcribeDialog = nullptr;
 
-
     DontDestroy();
     DontDestroy(const DontDestroy&) = delete;
     ~DontDestroy() override;

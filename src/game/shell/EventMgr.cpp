@@ -5,7 +5,9 @@ EventMgr& EventMgr::Instance() {
     return instance;
 }
 
-void EventMgr::AddListener(const std::string& key, const allEvent& ac) { mEvents[key].Add(ac); }
+void EventMgr::AddListener(const std::string& key, const allEvent& ac) {
+    mEvents[key].Add(ac);
+}
 
 void EventMgr::RemoveListener(const std::string& key, const allEvent& ac) {
     auto it = mEvents.find(key);

@@ -2,5 +2,9 @@
 
 #include "engine/core/Log.h"
 
-void MyLog::Info(std::string_view text) { qe::Log::Info(text); }
-void MyLog::Error(std::string_view text) { qe::Log::Error(text); }
+void MyLog::Info(std::string_view text) {
+    qe::Log::Info(text);
+}
+void MyLog::Error(std::string_view text) {
+    qe::Log::Error(text);
+}

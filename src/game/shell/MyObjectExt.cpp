@@ -26,4 +26,6 @@ std::optional<std::string> MyObjectExt::SyncLoadText(const qe::Component&, const
     return gTextLoader(path);
 }
 
-void MyObjectExt::SetTextLoader(TextLoader loader) { gTextLoader = std::move(loader); }
+void MyObjectExt::SetTextLoader(TextLoader loader) {
+    gTextLoader = std::move(loader);
+}

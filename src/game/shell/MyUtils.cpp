@@ -30,7 +30,8 @@ MyUtils::ScreenBox MyUtils::GetScreenBox(const std::array<qe::Vec3, 4>& worldCor
 }
 
 MyUtils::ScreenBox MyUtils::GetScreenBox(const qe::RectTransform& rect, const qe::Camera& uiCamera) {
-    return GetScreenBox(rect.WorldCorners(), [&uiCamera](const qe::Vec3& p) { return uiCamera.ScreenToViewport(p); });
+    return GetScreenBox(rect.WorldCorners(),
+                        [&uiCamera](const qe::Vec3& p) { return uiCamera.ScreenToViewport(p); });
 }
 
 std::string MyUtils::GetSimpleProvinceName(const std::string& province) {

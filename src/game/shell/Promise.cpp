@@ -40,5 +40,6 @@ void RunFrom(std::shared_ptr<const std::vector<Promise::Ptr>> list, size_t index
 
 void Promise::Sequence(const std::vector<Ptr>& promises, Finish callback) {
     if (promises.size() < 1) throw std::invalid_argument("promises 数量 < 1");
-    RunFrom(std::make_shared<const std::vector<Ptr>>(promises), 0, std::make_shared<Finish>(std::move(callback)));
+    RunFrom(std::make_shared<const std::vector<Ptr>>(promises), 0,
+            std::make_shared<Finish>(std::move(callback)));
 }

@@ -28,8 +28,8 @@ void ArrowPop::StartMove(const std::string& type, qe::Object* target) {
     if (target && cam && rect) {
         qe::Vec3 screen = cam->WorldToScreen(target->transform().Position());
         float w = float(world.screenWidth), h = float(world.screenHeight);
-        rect->SetAnchoredPosition(
-            {screen.x * kReferenceWidth / w, screen.y * kReferenceWidth / w - kDropBelow * kReferenceHeight / h});
+        rect->SetAnchoredPosition({screen.x * kReferenceWidth / w,
+                                   screen.y * kReferenceWidth / w - kDropBelow * kReferenceHeight / h});
     }
     qe::Object* icon = iconTra.Get();
     if (!icon) return;

@@ -78,7 +78,6 @@ public:
     /// Swaps the mounted trail for the selected one.
     void SetParticle();
 
-
     /// A swipe: drive forwards (`front`) or backwards along the car's axis, if it may move now.
     void ToMove(bool front);
     /// At the lot edge of side `type`: runs `ac` and drives on when the road is free, else waits for it.

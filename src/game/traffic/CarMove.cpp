@@ -1,4 +1,5 @@
-// The movement half of Car: driving, waiting at the lot edge, leaving the play area, its bubbles and the tutorial arrow.
+// The movement half of Car: driving, waiting at the lot edge, leaving the play area, its bubbles and the
+// tutorial arrow.
 #include <random>
 
 #include "engine/core/Object.h"
@@ -130,9 +131,15 @@ void Car::CarDie() {
     if (DataMgr* data = App::DataMgr()) {
         TaskVO& task = data->GetTaskVO();
         switch (carScale) {
-            case CarScale::Small: ++task.smallCar; break;
-            case CarScale::Mid: ++task.midCar; break;
-            case CarScale::Big: ++task.bigCar; break;
+            case CarScale::Small:
+                ++task.smallCar;
+                break;
+            case CarScale::Mid:
+                ++task.midCar;
+                break;
+            case CarScale::Big:
+                ++task.bigCar;
+                break;
         }
         data->SaveTaskVO();
     }
@@ -178,4 +185,6 @@ void Car::RemoveArrow() {
     ap.Reset();
 }
 
-void Car::OnDestroy() { RemoveArrow(); }
+void Car::OnDestroy() {
+    RemoveArrow();
+}

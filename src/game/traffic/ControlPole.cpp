@@ -18,8 +18,10 @@ void ControlPole::FixedUpdate() {
     if (!shouldMove || !arm) return;
     float h = arm->transform().LocalPosition().y;
     if (Up) {
-        if (h < kUpHeight) Swing(speed);
-        else if (!startDown) StartRoutine(LaterDown());
+        if (h < kUpHeight)
+            Swing(speed);
+        else if (!startDown)
+            StartRoutine(LaterDown());
     } else if (h >= kDownHeight) {
         Swing(-speed);
     }

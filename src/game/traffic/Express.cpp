@@ -11,7 +11,8 @@ constexpr float kReferenceWidth = 720;
 }
 
 std::vector<std::string> Express::AllResNames() {
-    const std::pair<const char*, int> kinds[] = {{"WaitCar", kWaitCarBubbles}, {"Crash", kCrashBubbles}, {"Win", kWinBubbles}};
+    const std::pair<const char*, int> kinds[] = {
+        {"WaitCar", kWaitCarBubbles}, {"Crash", kCrashBubbles}, {"Win", kWinBubbles}};
     std::vector<std::string> names;
     for (auto [kind, count] : kinds)
         for (int i = 0; i < count; ++i) names.push_back(ResName(kind + std::to_string(i)));

@@ -44,7 +44,9 @@ void MyGameInput::CheckRay(Car& car, qe::Vec2 delta) {
     if (std::optional<bool> front = SwipeFront(car.canMove, delta)) car.ToMove(*front);
 }
 
-void MyGameInput::OnCreate() { mMask = GetWorld().layers.NameToLayer("Car"); }
+void MyGameInput::OnCreate() {
+    mMask = GetWorld().layers.NameToLayer("Car");
+}
 
 bool MyGameInput::Pick(qe::Vec2 screen) {
     const qe::Camera* cam = qe::Camera::Main(GetWorld());
@@ -63,7 +65,9 @@ void MyGameInput::OnPointerDown(qe::PointerEventData& e) {
     if (Pick(e.position)) beginCheck = false;
 }
 
-void MyGameInput::OnPointerUp(qe::PointerEventData&) { beginCheck = false; }
+void MyGameInput::OnPointerUp(qe::PointerEventData&) {
+    beginCheck = false;
+}
 
 bool MyGameInput::Refused(const Car& car) const {
     if (car.isInline || car.parkState == CarParkState::OutPark) return true;

@@ -3,8 +3,8 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "game/level/LevelMgr.h"
-#include "game/shell/App.h"
 #include "game/platform/SoundMgr.h"
+#include "game/shell/App.h"
 
 void NowOutPoleCheck::OnTriggerEnter(qe::Collider& other) {
     if (!other.GetObject().CompareTag("Car")) return;

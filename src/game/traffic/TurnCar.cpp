@@ -10,16 +10,24 @@
 
 namespace {
 
-bool StartsWith(const std::string& s, std::string_view prefix) { return s.starts_with(prefix); }
+bool StartsWith(const std::string& s, std::string_view prefix) {
+    return s.starts_with(prefix);
+}
 
-void TurnAbout(Car& car, float degrees) { car.transform().Rotate({0, degrees, 0}); }
+void TurnAbout(Car& car, float degrees) {
+    car.transform().Rotate({0, degrees, 0});
+}
 
 CarMoveRoadSign NextSide(CarMoveRoadSign s) {
     switch (s) {
-        case CarMoveRoadSign::Top: return CarMoveRoadSign::Right;
-        case CarMoveRoadSign::Right: return CarMoveRoadSign::Down;
-        case CarMoveRoadSign::Down: return CarMoveRoadSign::Left;
-        default: return s;
+        case CarMoveRoadSign::Top:
+            return CarMoveRoadSign::Right;
+        case CarMoveRoadSign::Right:
+            return CarMoveRoadSign::Down;
+        case CarMoveRoadSign::Down:
+            return CarMoveRoadSign::Left;
+        default:
+            return s;
     }
 }
 
@@ -39,10 +47,18 @@ void TurnCar::OnTriggerStay(qe::Collider& other) {
     if (!rb || !car->isMove || car->turnSets.contains(type)) return;
     qe::Vec3 out{0, 0, 0};
     switch (SideOf(GetObject().Name())) {
-        case CarMoveRoadSign::Right: out = {1, 0, 0}; break;
-        case CarMoveRoadSign::Down: out = {0, 0, -1}; break;
-        case CarMoveRoadSign::Left: out = {-1, 0, 0}; break;
-        default: out = {0, 0, 1}; break;
+        case CarMoveRoadSign::Right:
+            out = {1, 0, 0};
+            break;
+        case CarMoveRoadSign::Down:
+            out = {0, 0, -1};
+            break;
+        case CarMoveRoadSign::Left:
+            out = {-1, 0, 0};
+            break;
+        default:
+            out = {0, 0, 1};
+            break;
     }
     if (glm::dot(rb->velocity, out) > 0) Touch(other);
 }
@@ -56,7 +72,9 @@ void TurnCar::Touch(qe::Collider& other) {
     car->should30 = int(SideOf(GetObject().Name()));
     if (!car->isMove || car->turnSets.contains(type)) return;
     switch (angle) {
-        case TurnAngle::Angle90: AtCorner(*car); break;
+        case TurnAngle::Angle90:
+            AtCorner(*car);
+            break;
         case TurnAngle::Angle60:
             if (car->noTurn) return;
             OnLane(*car);
@@ -126,10 +144,18 @@ void TurnCar::GetFrontAfter(Car& c) const {
     qe::Vec3 f = front->transform().Position(), b = back->transform().Position();
     bool facesOut = false;
     switch (SideOf(GetObject().Name())) {
-        case CarMoveRoadSign::Right: facesOut = f.x > b.x; break;
-        case CarMoveRoadSign::Down: facesOut = f.z < b.z; break;
-        case CarMoveRoadSign::Left: facesOut = f.x < b.x; break;
-        default: facesOut = f.z > b.z; break;
+        case CarMoveRoadSign::Right:
+            facesOut = f.x > b.x;
+            break;
+        case CarMoveRoadSign::Down:
+            facesOut = f.z < b.z;
+            break;
+        case CarMoveRoadSign::Left:
+            facesOut = f.x < b.x;
+            break;
+        default:
+            facesOut = f.z > b.z;
+            break;
     }
     c.reverse = !facesOut;
 }
@@ -160,6 +186,8 @@ void TurnCar::Pin(Car& car) const {
                 type == TurnType::UpRight || type == TurnType::DownLeft;
     bool pinZ = (type == TurnType::Out && (name == "downOutCheck" || name == "topOutCheck")) ||
                 type == TurnType::RightDown;
-    if (pinX) RemXY(true, car);
-    else if (pinZ) RemXY(false, car);
+    if (pinX)
+        RemXY(true, car);
+    else if (pinZ)
+        RemXY(false, car);
 }

@@ -1,4 +1,5 @@
-// quillon-assets check [--root DIR]: reads every template, scene, material and sprite and reports every error.
+// quillon-assets check [--root DIR]: reads every template, scene, material and sprite and reports every
+// error.
 #include <cstdio>
 #include <string>
 #include <string_view>

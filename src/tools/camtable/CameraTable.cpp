@@ -57,11 +57,12 @@ public:
         world.screenHeight = height;
         GameBoot::Install(world, loader);
         world.LoadScene(GameBoot::kFirstScene);
-        run.Until([&] {
-            if (DontDestroy::Instance) DontDestroy::Instance->m_CollectCameraParam = collect;
-            return App::GetLevelMgr() != nullptr;
-        },
-                  kBootSeconds);
+        run.Until(
+            [&] {
+                if (DontDestroy::Instance) DontDestroy::Instance->m_CollectCameraParam = collect;
+                return App::GetLevelMgr() != nullptr;
+            },
+            kBootSeconds);
         run.Step();
     }
     ~Game() { GameBoot::Uninstall(); }
@@ -82,7 +83,9 @@ public:
     qe::AssetLoader loader{world};
 };
 
-float Round3(float v) { return std::round(v * 1000) / 1000; }
+float Round3(float v) {
+    return std::round(v * 1000) / 1000;
+}
 
 // Every corner of every car model, in viewport coordinates, must lie inside the picture.
 std::string CarsOffScreen(qe::Object* root, const qe::Camera& cam) {
@@ -97,7 +100,8 @@ std::string CarsOffScreen(qe::Object* root, const qe::Camera& cam) {
                 qe::Vec3 p{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
                 qe::Vec3 v = cam.WorldToViewport(p);
                 if (v.z <= 0 || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1)
-                    return qe::Format("car {0} reaches viewport ({1}, {2})", pack->Name(), Round3(v.x), Round3(v.y));
+                    return qe::Format("car {0} reaches viewport ({1}, {2})", pack->Name(), Round3(v.x),
+                                      Round3(v.y));
             }
         }
     }
@@ -106,7 +110,8 @@ std::string CarsOffScreen(qe::Object* root, const qe::Camera& cam) {
 
 }  // namespace
 
-CameraParamsSO CameraTable::Collect(int from, int to, std::vector<std::string>& failures, const Progress& progress) {
+CameraParamsSO CameraTable::Collect(int from, int to, std::vector<std::string>& failures,
+                                    const Progress& progress) {
     CameraParamsSO table;
     qe::Log::SetQuiet(true);
     Game game(kHeight920, true);
@@ -135,7 +140,8 @@ CameraParamsSO CameraTable::Collect(int from, int to, std::vector<std::string>& 
     return table;
 }
 
-bool CameraTable::WriteIntoScene(const std::string& assetsDir, const CameraParamsSO& source, std::string& error) {
+bool CameraTable::WriteIntoScene(const std::string& assetsDir, const CameraParamsSO& source,
+                                 std::string& error) {
     std::string path = assetsDir + "/" + kScene;
     std::ifstream in(path);
     if (!in) {

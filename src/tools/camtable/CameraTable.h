@@ -19,7 +19,8 @@ public:
     using Progress = std::function<void(int level, int from, int to)>;
 
     /// Camera positions for levels `from`..`to`; `failures` names each level whose search gave up.
-    static CameraParamsSO Collect(int from, int to, std::vector<std::string>& failures, const Progress& progress = {});
+    static CameraParamsSO Collect(int from, int to, std::vector<std::string>& failures,
+                                  const Progress& progress = {});
     /// Replaces the camera table inside the puzzle scene file under `assetsDir`; false with `error` set.
     static bool WriteIntoScene(const std::string& assetsDir, const CameraParamsSO& table, std::string& error);
 
@@ -30,5 +31,6 @@ public:
     };
     /// Builds levels `from`..`to` with the shipped camera table on screens `heights` pixels tall (720 wide);
     /// every fault found.
-    static std::vector<Fault> Check(int from, int to, const std::vector<int>& heights, const Progress& progress = {});
+    static std::vector<Fault> Check(int from, int to, const std::vector<int>& heights,
+                                    const Progress& progress = {});
 };

@@ -31,11 +31,16 @@ int main(int argc, char** argv) {
     for (int i = 2; i + 1 < argc; i += 2) {
         std::string arg = argv[i];
         try {
-            if (arg == "--from") from = std::stoi(argv[i + 1]);
-            else if (arg == "--to") to = std::stoi(argv[i + 1]);
-            else if (arg == "--aspect" && std::string(argv[i + 1]) == "9:16") heights = {CameraTable::kHeight916};
-            else if (arg == "--aspect" && std::string(argv[i + 1]) == "9:20") heights = {CameraTable::kHeight920};
-            else return Usage();
+            if (arg == "--from")
+                from = std::stoi(argv[i + 1]);
+            else if (arg == "--to")
+                to = std::stoi(argv[i + 1]);
+            else if (arg == "--aspect" && std::string(argv[i + 1]) == "9:16")
+                heights = {CameraTable::kHeight916};
+            else if (arg == "--aspect" && std::string(argv[i + 1]) == "9:20")
+                heights = {CameraTable::kHeight920};
+            else
+                return Usage();
         } catch (const std::exception&) {
             return Usage();
         }
@@ -50,14 +55,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quillon-camtable: %s\n", error.c_str());
             return 1;
         }
-        std::printf("%zu camera positions written into assets/%s\n", table._myDictionary.size(), CameraTable::kScene);
+        std::printf("%zu camera positions written into assets/%s\n", table._myDictionary.size(),
+                    CameraTable::kScene);
         return 0;
     }
     if (command == "check") {
         auto faults = CameraTable::Check(from, to, heights, Progress);
         for (const auto& f : faults)
             std::printf("level %d at 720x%d: %s\n", f.level, f.height, f.what.c_str());
-        std::printf("%d levels built on %zu screen shapes, %zu faults\n", to - from + 1, heights.size(), faults.size());
+        std::printf("%d levels built on %zu screen shapes, %zu faults\n", to - from + 1, heights.size(),
+                    faults.size());
         return faults.empty() ? 0 : 1;
     }
     return Usage();

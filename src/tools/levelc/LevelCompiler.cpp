@@ -11,14 +11,18 @@ namespace {
 constexpr int kHorWall = 40, kVerWall = 41, kObstacle = 49;
 constexpr int kGateAboveTopRoad = 1;  // gate bases sit one row above the top road
 
-qe::Vec3 Centre(int x, int z) { return {x + 0.5f, 0, z + 0.5f}; }
+qe::Vec3 Centre(int x, int z) {
+    return {x + 0.5f, 0, z + 0.5f};
+}
 
 struct Builder {
     const TmxMap& map;
     LevelDataSO d;
     int zTop;  // level z of map row 0
 
-    [[noreturn]] void Fail(const std::string& what) const { throw LevelCompileError(map.fileName + ": " + what); }
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw LevelCompileError(map.fileName + ": " + what);
+    }
 
     int Z(int row) const { return zTop - row; }
 
@@ -35,7 +39,8 @@ struct Builder {
             for (int c = 0; c < map.width; ++c) {
                 int v = map.At(cars, r, c);
                 if (v != kHorWall && v != kVerWall) continue;
-                minR = std::min(minR, r), maxR = std::max(maxR, r), minC = std::min(minC, c), maxC = std::max(maxC, c);
+                minR = std::min(minR, r), maxR = std::max(maxR, r), minC = std::min(minC, c),
+                maxC = std::max(maxC, c);
                 (v == kHorWall ? d.horWallList : d.verWallList).push_back(Centre(c, Z(r)));
             }
         if (maxR < 0) Fail("the car layer has no lot wall");
@@ -66,10 +71,16 @@ struct Builder {
         float lowZ = float(Z(row));
         if (alongRows) {
             qe::Vec3 p{col + 1.0f, 0, lowZ + length * 0.5f};
-            (length == 3 ? d.carSmallDownList : length == 4 ? d.carMidDownList : d.carBigDownList).push_back(p);
+            (length == 3   ? d.carSmallDownList
+             : length == 4 ? d.carMidDownList
+                           : d.carBigDownList)
+                .push_back(p);
         } else {
             qe::Vec3 p{col + length * 0.5f, 0, lowZ + 1.0f};
-            (length == 3 ? d.carSmallRightList : length == 4 ? d.carMidRightList : d.carBigRightList).push_back(p);
+            (length == 3   ? d.carSmallRightList
+             : length == 4 ? d.carMidRightList
+                           : d.carBigRightList)
+                .push_back(p);
         }
     }
 
@@ -82,7 +93,8 @@ struct Builder {
         int left = map.width, right = -1, bottom = zTop + 1;
         for (int r = 0; r < map.height; ++r)
             for (int c = 0; c < map.width; ++c)
-                if (map.At(road, r, c) != 0) left = std::min(left, c), right = std::max(right, c), bottom = std::min(bottom, Z(r));
+                if (map.At(road, r, c) != 0)
+                    left = std::min(left, c), right = std::max(right, c), bottom = std::min(bottom, Z(r));
         if (right < 0) Fail("the road layer is empty");
         int top = bottom;
         while (isRoad(right, top + 1)) ++top;
@@ -109,7 +121,8 @@ struct Builder {
         d.LeftPolePos = {left + 0.5f, 0, gateZ};
         d.RightPolePos = {left + 0.5f + 0.65f, 0, gateZ};
         int exitZ = int(gateZ) + 3 + 20;
-        if (!isRoad(left, exitZ)) Fail("the left road ends before z " + std::to_string(exitZ) + ", where cars leave");
+        if (!isRoad(left, exitZ))
+            Fail("the left road ends before z " + std::to_string(exitZ) + ", where cars leave");
     }
 
     void Extras() {
@@ -128,7 +141,8 @@ struct Builder {
                 for (int c = 0; c < map.width; ++c) {
                     int v = map.At(*spaces, r, c);
                     if (v == LevelCompiler::kSpaceUp) d.carSpaceUpList.push_back({float(c), 0, float(Z(r))});
-                    if (v == LevelCompiler::kSpaceDown) d.carSpaceDownList.push_back({float(c), 0, float(Z(r))});
+                    if (v == LevelCompiler::kSpaceDown)
+                        d.carSpaceDownList.push_back({float(c), 0, float(Z(r))});
                 }
         }
     }
@@ -137,8 +151,8 @@ struct Builder {
         int x0 = int(d.inLayout.x), z0 = int(d.inLayout.w);
         auto free = [&](int x, int z) {
             int bx = x - x0, bz = z - z0;
-            return bx > 0 && bz > 0 && bx < board.Width() - 1 && bz < board.Height() - 1 && !board.IsBlocked(bx, bz) &&
-                   board.CarAt(bx, bz) < 0;
+            return bx > 0 && bz > 0 && bx < board.Width() - 1 && bz < board.Height() - 1 &&
+                   !board.IsBlocked(bx, bz) && board.CarAt(bx, bz) < 0;
         };
         for (const auto& layer : map.layers) {
             if (layer.name != "people") continue;
@@ -151,23 +165,28 @@ struct Builder {
                     if (v < LevelCompiler::kRouteFirst || v > LevelCompiler::kRouteLast)
                         Fail(where + " holds tile " + std::to_string(v) + ", which is not a route point");
                     if (!points.emplace(v - LevelCompiler::kRouteFirst, std::pair{c, Z(r)}).second)
-                        Fail(where + " has point " + std::to_string(v - LevelCompiler::kRouteFirst + 1) + " twice");
+                        Fail(where + " has point " + std::to_string(v - LevelCompiler::kRouteFirst + 1) +
+                             " twice");
                 }
             if (points.empty()) continue;
             if (points.size() < 2) Fail(where + " has a route of one point; a pedestrian needs two");
             std::vector<qe::Vec3> route;
             std::pair<int, int> prev{};
             for (auto [index, cell] : points) {
-                if (index != int(route.size())) Fail(where + " has no point " + std::to_string(route.size() + 1));
+                if (index != int(route.size()))
+                    Fail(where + " has no point " + std::to_string(route.size() + 1));
                 auto [x, z] = cell;
-                if (!free(x, z)) Fail(where + ": point " + std::to_string(index + 1) + " is not on a free cell of the lot");
+                if (!free(x, z))
+                    Fail(where + ": point " + std::to_string(index + 1) +
+                         " is not on a free cell of the lot");
                 if (!route.empty()) {
                     if (x != prev.first && z != prev.second)
-                        Fail(where + ": points " + std::to_string(index) + " and " + std::to_string(index + 1) +
-                             " are not in one row or column");
+                        Fail(where + ": points " + std::to_string(index) + " and " +
+                             std::to_string(index + 1) + " are not in one row or column");
                     int dx = (x > prev.first) - (x < prev.first), dz = (z > prev.second) - (z < prev.second);
                     for (int cx = prev.first, cz = prev.second; cx != x || cz != z; cx += dx, cz += dz)
-                        if (!free(cx, cz)) Fail(where + ": the way to point " + std::to_string(index + 1) + " is not free");
+                        if (!free(cx, cz))
+                            Fail(where + ": the way to point " + std::to_string(index + 1) + " is not free");
                 }
                 route.push_back(Centre(x, z));
                 prev = cell;

@@ -12,10 +12,10 @@ struct LevelCompileError : std::runtime_error {
 };
 
 struct CompileOptions {
-    int level = 0;           ///< written as `level`
-    int walkSlack = 5;       ///< swipes granted above the fewest
-    double timeFactor = 1.5; ///< the time budget is the play time times this, plus timeExtra
-    int timeExtra = 20;      ///< seconds
+    int level = 0;            ///< written as `level`
+    int walkSlack = 5;        ///< swipes granted above the fewest
+    double timeFactor = 1.5;  ///< the time budget is the play time times this, plus timeExtra
+    int timeExtra = 20;       ///< seconds
     SolveOptions solve;
 };
 
@@ -37,7 +37,8 @@ public:
     static constexpr int kRouteFirst = 65;  ///< first point of a route; the next point is 66, and so on
     static constexpr int kRouteLast = 80;
 
-    /// The level without budgets (`time` and `walk` 0). Throws LevelCompileError naming the map and the fault.
+    /// The level without budgets (`time` and `walk` 0). Throws LevelCompileError naming the map and the
+    /// fault.
     static LevelDataSO Build(const TmxMap& map, int level);
     /// Build, solve and set the budgets; throws LevelCompileError when the lot cannot be emptied.
     static CompileResult Compile(const TmxMap& map, const CompileOptions& options);

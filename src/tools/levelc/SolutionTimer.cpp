@@ -32,7 +32,9 @@ struct RoadCar {
     }
 };
 
-float Distance(const qe::Vec2& a, const qe::Vec2& b) { return glm::length(a - b); }
+float Distance(const qe::Vec2& a, const qe::Vec2& b) {
+    return glm::length(a - b);
+}
 
 // The merging rule of the road books: the feeding road first, then the same road.
 bool CanOut(const std::vector<RoadCar>& road, int side, const qe::Vec2& c, double t) {
@@ -60,7 +62,8 @@ double SolutionTimer::PlaySeconds(const LevelDataSO& level, const std::vector<Sw
     const qe::Vec4 &in = level.inLayout, &out = level.outLayout;
     float topZ = out.y + 0.5f, bottomZ = out.w + 0.5f, rightX = out.z + 0.5f, leftX = out.x + 0.5f;
     float exitZ = level.RightPolePos.z + 3 + 20;
-    qe::Vec2 topRight{rightX, topZ}, bottomRight{rightX, bottomZ}, bottomLeft{leftX, bottomZ}, exit{leftX, exitZ};
+    qe::Vec2 topRight{rightX, topZ}, bottomRight{rightX, bottomZ}, bottomLeft{leftX, bottomZ},
+        exit{leftX, exitZ};
 
     std::vector<RoadCar> road;
     double t = kOpening, end = t;
@@ -80,7 +83,10 @@ double SolutionTimer::PlaySeconds(const LevelDataSO& level, const std::vector<Sw
         switch (m.dir) {
             case SwipeDir::Up:
                 side = 0, waiting = {cx, in.y + 1 - half}, merge = {cx, topZ};
-                rc.legs = {{merge, topRight, 0}, {topRight, bottomRight, 1}, {bottomRight, bottomLeft, 2}, {bottomLeft, exit, 3}};
+                rc.legs = {{merge, topRight, 0},
+                           {topRight, bottomRight, 1},
+                           {bottomRight, bottomLeft, 2},
+                           {bottomLeft, exit, 3}};
                 break;
             case SwipeDir::Right:
                 side = 1, waiting = {in.z + 1 - half, cz}, merge = {rightX, cz};

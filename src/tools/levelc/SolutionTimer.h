@@ -16,6 +16,7 @@ public:
     static constexpr float kCarGap = 4;       ///< gap to a car ahead on the same road
     static constexpr float kCarBigGap = 8;    ///< gap to a car coming toward the merging point
 
-    /// Seconds from the level's start until the last car has passed the gate, swipes played one after another.
+    /// Seconds from the level's start until the last car has passed the gate, swipes played one after
+    /// another.
     static double PlaySeconds(const LevelDataSO& level, const std::vector<SwipeMove>& moves);
 };

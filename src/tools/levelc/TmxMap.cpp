@@ -31,7 +31,8 @@ TmxMap TmxMap::Parse(const std::string& text, const std::string& fileName) {
         layer.name = node.attribute("name").value();
         pugi::xml_node data = node.child("data");
         std::string where = fileName + ": layer \"" + layer.name + "\" (id " + layer.id + ")";
-        if (std::string(data.attribute("encoding").value()) != "csv") throw TmxError(where + " is not stored as csv");
+        if (std::string(data.attribute("encoding").value()) != "csv")
+            throw TmxError(where + " is not stored as csv");
         std::stringstream in(data.text().get());
         for (std::string item; std::getline(in, item, ',');) {
             size_t a = item.find_first_not_of(" \t\r\n");

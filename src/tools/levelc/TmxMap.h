@@ -30,5 +30,7 @@ public:
 
     /// The first layer with this name, or null.
     const TmxLayer* Find(const std::string& name) const;
-    int At(const TmxLayer& layer, int row, int column) const { return layer.cells[size_t(row * width + column)]; }
+    int At(const TmxLayer& layer, int row, int column) const {
+        return layer.cells[size_t(row * width + column)];
+    }
 };

@@ -8,7 +8,9 @@
 
 namespace {
 
-int Compare(float a, float b) { return std::fabs(a - b) < 1e-4f ? 0 : (a < b ? -1 : 1); }
+int Compare(float a, float b) {
+    return std::fabs(a - b) < 1e-4f ? 0 : (a < b ? -1 : 1);
+}
 
 // Tutorial slots by the car's z, with the swipe each must take out.
 const std::pair<float, SwipeDir> kTutorialSlots[] = {
@@ -55,16 +57,19 @@ int LevelChecker::CountStrip(const std::vector<qe::Vec3>& list, const qe::Vec3& 
     }));
 }
 
-std::vector<std::string> LevelChecker::Check(const LevelDataSO& d, int fileNumber, const LevelSolution* solution) {
+std::vector<std::string> LevelChecker::Check(const LevelDataSO& d, int fileNumber,
+                                             const LevelSolution* solution) {
     std::vector<std::string> faults;
     auto fault = [&](const std::string& f) { faults.push_back(f); };
     if (d.level != fileNumber) fault("level says " + std::to_string(d.level));
     if (d.walk <= 0 || d.time <= 0) fault("the budgets are not positive");
     if (d.allCarNums != d.CountCars())
-        fault("allCarNums is " + std::to_string(d.allCarNums) + " but the car lists hold " + std::to_string(d.CountCars()));
+        fault("allCarNums is " + std::to_string(d.allCarNums) + " but the car lists hold " +
+              std::to_string(d.CountCars()));
     const qe::Vec4 &in = d.inLayout, &out = d.outLayout;
     if (!(in.x <= in.z && in.w <= in.y)) fault("inLayout is not (left, top, right, bottom)");
-    if (!(out.x < in.x && out.z > in.z && out.w < in.w && out.y > in.y)) fault("the road loop does not enclose the lot");
+    if (!(out.x < in.x && out.z > in.z && out.w < in.w && out.y > in.y))
+        fault("the road loop does not enclose the lot");
     if (d.LeftDownRoadList.size() != 2) {
         fault("LeftDownRoadList holds " + std::to_string(d.LeftDownRoadList.size()) + " bends, not 2");
     } else {
@@ -83,7 +88,8 @@ std::vector<std::string> LevelChecker::Check(const LevelDataSO& d, int fileNumbe
                                 {&d.verRoadList, a, 1, 0, "bottom road"},
                                 {&d.verRoadList, b, 1, 0, "second bottom road"}};
         for (const Strip& s : strips)
-            if (CountStrip(*s.list, s.refer, s.dx, s.dz) == 0) fault("the " + std::string(s.name) + " strip is empty");
+            if (CountStrip(*s.list, s.refer, s.dx, s.dz) == 0)
+                fault("the " + std::string(s.name) + " strip is empty");
     }
     LevelBoard board(1, 1);
     try {
@@ -99,8 +105,8 @@ std::vector<std::string> LevelChecker::Check(const LevelDataSO& d, int fileNumbe
         if (route.size() < 2) fault(where + " has one point; a pedestrian needs two");
         for (const auto& p : route) {
             int x = int(std::floor(p.x)) - int(in.x), z = int(std::floor(p.z)) - int(in.w);
-            if (x <= 0 || z <= 0 || x >= board.Width() - 1 || z >= board.Height() - 1 || board.IsBlocked(x, z) ||
-                board.CarAt(x, z) >= 0) {
+            if (x <= 0 || z <= 0 || x >= board.Width() - 1 || z >= board.Height() - 1 ||
+                board.IsBlocked(x, z) || board.CarAt(x, z) >= 0) {
                 fault(where + " has a point off the free cells of the lot");
                 break;
             }
@@ -114,13 +120,15 @@ std::vector<std::string> LevelChecker::Check(const LevelDataSO& d, int fileNumbe
     if (!LevelSolver::Replay(board, solution->moves, &error)) fault("the recorded win fails: " + error);
     int swipes = int(solution->moves.size());
     if (swipes >= d.walk)
-        fault("walk " + std::to_string(d.walk) + " leaves no slack over the " + std::to_string(swipes) + "-swipe win");
+        fault("walk " + std::to_string(d.walk) + " leaves no slack over the " + std::to_string(swipes) +
+              "-swipe win");
     if (solution->lowerBound > swipes) fault("the recorded win is shorter than its proven lower bound");
     std::vector<uint8_t> swept = RoutePainter::SweptCells(d, solution->moves);
     for (size_t i = 0; i < d.humanList.size(); ++i) {
         for (const auto& p : d.humanList[i]) {
             int x = int(std::floor(p.x)) - int(in.x), z = int(std::floor(p.z)) - int(in.w);
-            if (x >= 0 && z >= 0 && x < board.Width() && z < board.Height() && swept[size_t(z * board.Width() + x)]) {
+            if (x >= 0 && z >= 0 && x < board.Width() && z < board.Height() &&
+                swept[size_t(z * board.Width() + x)]) {
                 fault("humanList[" + std::to_string(i) + "] walks where the recorded win drives a car");
                 break;
             }

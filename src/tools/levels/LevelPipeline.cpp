@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kAttempts = 60;            // seeds tried per level before giving up
+constexpr int kAttempts = 60;             // seeds tried per level before giving up
 constexpr int kGeneratorAttempts = 2000;  // lots the generator may reject per seed
 constexpr size_t kSearchStates = 200'000;
 
@@ -139,7 +139,8 @@ Made MakeGenerated(const MakeOptions& options, int level) {
             lastError = e.what();
         }
     }
-    throw std::runtime_error("level " + std::to_string(level) + ": no seed gave a sound level (" + lastError + ")");
+    throw std::runtime_error("level " + std::to_string(level) + ": no seed gave a sound level (" + lastError +
+                             ")");
 }
 
 void StageModel(const MakeOptions& options) {
@@ -171,7 +172,8 @@ bool LevelPipeline::Make(const MakeOptions& options) {
         for (int level = next++; level <= options.to; level = next++) {
             try {
                 Made m = level == 1 ? MakeTutorial(options) : MakeGenerated(options, level);
-                WriteFile(fs::path(options.outDir) / ("lv_" + std::to_string(level) + ".json"), m.data.ToJson() + "\n");
+                WriteFile(fs::path(options.outDir) / ("lv_" + std::to_string(level) + ".json"),
+                          m.data.ToJson() + "\n");
                 std::lock_guard lock(mutex);
                 made.emplace(level, std::move(m));
             } catch (const std::exception& e) {

@@ -3,9 +3,9 @@
 #include <string>
 
 struct MakeOptions {
-    std::string modelDir;   ///< folder of LevelModel.tmx, PeopleModel.txt, Tutorial.tmx and the tile set
-    std::string outDir;     ///< receives lv_<n>.json and solutions.json
-    std::string workDir;    ///< scratch folder for the generated maps
+    std::string modelDir;  ///< folder of LevelModel.tmx, PeopleModel.txt, Tutorial.tmx and the tile set
+    std::string outDir;    ///< receives lv_<n>.json and solutions.json
+    std::string workDir;   ///< scratch folder for the generated maps
     int from = 1, to = 500;
     int jobs = 1;
     bool progress = true;

@@ -19,17 +19,26 @@ LevelPlan LevelPlan::For(int level) {
     p.minCars = dense ? 50 : int(std::lround(3 + 37 * std::pow(fill, 0.85)));
     p.maxCars = dense ? 0 : p.minCars + 2 + p.minCars / 6;
     p.crowedRate = level < 60 ? 90 : (level < 300 ? 80 : 75);
-    if (level < 100) p.small = 80, p.middle = 15, p.big = 5;
-    else if (!dense) p.small = 65, p.middle = 22, p.big = 13;
-    if (dense) p.obstacleMin = 1, p.obstacleMax = 3;
-    else if (level >= 250) p.obstacleMin = 2, p.obstacleMax = 5;
-    else if (level >= 100) p.obstacleMin = 1, p.obstacleMax = 3;
-    else if (level >= 20) p.obstacleMin = 0, p.obstacleMax = 1;
+    if (level < 100)
+        p.small = 80, p.middle = 15, p.big = 5;
+    else if (!dense)
+        p.small = 65, p.middle = 22, p.big = 13;
+    if (dense)
+        p.obstacleMin = 1, p.obstacleMax = 3;
+    else if (level >= 250)
+        p.obstacleMin = 2, p.obstacleMax = 5;
+    else if (level >= 100)
+        p.obstacleMin = 1, p.obstacleMax = 3;
+    else if (level >= 20)
+        p.obstacleMin = 0, p.obstacleMax = 1;
     // Fewer wall openings as the levels go on; the densest lots need many to fill up.
     p.emptyWall = dense ? 70 : int(std::lround(70 - 8 * fill));
-    if (level >= 250) p.pedestrians = level % 3 == 0 ? 2 : 1;
-    else if (level >= 100) p.pedestrians = level % 2 == 0 ? 1 : 0;
-    else if (level >= 30) p.pedestrians = level % 3 == 0 ? 1 : 0;
+    if (level >= 250)
+        p.pedestrians = level % 3 == 0 ? 2 : 1;
+    else if (level >= 100)
+        p.pedestrians = level % 2 == 0 ? 1 : 0;
+    else if (level >= 30)
+        p.pedestrians = level % 3 == 0 ? 1 : 0;
     p.walkSlack = std::max(1, int(std::lround(10 * (1 - t))) + 1);
     p.timeFactor = 2.0 - 0.7 * t;
     p.timeExtra = int(std::lround(30 - 20 * t));
@@ -51,4 +60,6 @@ int LevelPlan::FailureLimit(int cars) {
     return 500;
 }
 
-uint32_t LevelPlan::Seed(int level, int attempt) { return uint32_t(level) * 1000003u + uint32_t(attempt) * 7919u + 17u; }
+uint32_t LevelPlan::Seed(int level, int attempt) {
+    return uint32_t(level) * 1000003u + uint32_t(attempt) * 7919u + 17u;
+}

@@ -37,7 +37,8 @@ std::vector<uint8_t> RoutePainter::SweptCells(const LevelDataSO& level, const st
         if (r.outcome == LevelBoard::Outcome::Blocked) continue;
         int w = c.vertical ? 2 : c.length, h = c.vertical ? c.length : 2;
         int step = (m.dir == SwipeDir::Up || m.dir == SwipeDir::Right) ? 1 : -1;
-        int travel = r.outcome == LevelBoard::Outcome::Left ? std::max(board.Width(), board.Height()) : r.cells;
+        int travel =
+            r.outcome == LevelBoard::Outcome::Left ? std::max(board.Width(), board.Height()) : r.cells;
         for (int k = 0; k <= travel; ++k) {
             int ox = c.vertical ? c.x : c.x + step * k, oz = c.vertical ? c.z + step * k : c.z;
             for (int z = oz; z < oz + h; ++z)
@@ -57,8 +58,9 @@ int RoutePainter::Paint(std::string& mapText, const std::string& fileName, int c
     int x0 = int(level.inLayout.x), z0 = int(level.inLayout.w), zTop = map.height - 1;
     std::vector<uint8_t> used(size_t(board.Width() * board.Height()), 0);
     auto free = [&](int bx, int bz) {
-        return bx > 0 && bz > 0 && bx < board.Width() - 1 && bz < board.Height() - 1 && !board.IsBlocked(bx, bz) &&
-               board.CarAt(bx, bz) < 0 && !used[size_t(bz * board.Width() + bx)] &&
+        return bx > 0 && bz > 0 && bx < board.Width() - 1 && bz < board.Height() - 1 &&
+               !board.IsBlocked(bx, bz) && board.CarAt(bx, bz) < 0 &&
+               !used[size_t(bz * board.Width() + bx)] &&
                (keepOff.empty() || !keepOff[size_t(bz * board.Width() + bx)]);
     };
     std::mt19937 rng(seed);
@@ -71,7 +73,8 @@ int RoutePainter::Paint(std::string& mapText, const std::string& fileName, int c
         for (int bz = 1; bz < board.Height() - 1; ++bz)
             for (int bx = 1; bx < board.Width() - 1; ++bx)
                 for (auto [dx, dz] : {std::pair{1, 0}, std::pair{0, 1}}) {
-                    if (!free(bx, bz) || free(bx - dx, bz - dz)) continue;  // runs start at their first free cell
+                    if (!free(bx, bz) || free(bx - dx, bz - dz))
+                        continue;  // runs start at their first free cell
                     int n = 0;
                     while (free(bx + n * dx, bz + n * dz)) ++n;
                     if (n >= kMinRoute) runs.push_back({bx, bz, dx, dz, n});

@@ -39,12 +39,18 @@ int main(int argc, char** argv) {
         }
         std::string value = argv[++i];
         try {
-            if (arg == "--out") make.outDir = value;
-            else if (arg == "--work") make.workDir = value;
-            else if (arg == "--dir") check.dir = value;
-            else if (arg == "--from") make.from = check.from = std::stoi(value);
-            else if (arg == "--to") make.to = check.to = std::stoi(value);
-            else if (arg == "--jobs") make.jobs = std::stoi(value);
+            if (arg == "--out")
+                make.outDir = value;
+            else if (arg == "--work")
+                make.workDir = value;
+            else if (arg == "--dir")
+                check.dir = value;
+            else if (arg == "--from")
+                make.from = check.from = std::stoi(value);
+            else if (arg == "--to")
+                make.to = check.to = std::stoi(value);
+            else if (arg == "--jobs")
+                make.jobs = std::stoi(value);
             else {
                 Usage();
                 return 2;
@@ -57,8 +63,8 @@ int main(int argc, char** argv) {
     if (command == "make") return LevelPipeline::Make(make) ? 0 : 1;
     if (command == "check") {
         int faulty = LevelPipeline::Check(check);
-        std::printf("%d of %d level files checked, %d faulty\n", check.to - check.from + 1, check.to - check.from + 1,
-                    faulty);
+        std::printf("%d of %d level files checked, %d faulty\n", check.to - check.from + 1,
+                    check.to - check.from + 1, faulty);
         return faulty == 0 ? 0 : 1;
     }
     Usage();

@@ -13,8 +13,12 @@
 
 namespace {
 
-void Error(const std::string& text) { qe::Log::Info("<color=#FF4100>" + text + "</color>"); }
-void Warning(const std::string& text) { qe::Log::Info("<color=#FEFF00>" + text + "</color>"); }
+void Error(const std::string& text) {
+    qe::Log::Info("<color=#FF4100>" + text + "</color>");
+}
+void Warning(const std::string& text) {
+    qe::Log::Info("<color=#FEFF00>" + text + "</color>");
+}
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
     if (from.empty()) return text;
@@ -76,14 +80,19 @@ int ProduceCarMap::Random(int a, int b) {
 int ProduceCarMap::CarLength(ProduceType type) {
     switch (type) {
         case ProduceType::SmallDown:
-        case ProduceType::SmallRight: return 3;
+        case ProduceType::SmallRight:
+            return 3;
         case ProduceType::MiddleDown:
-        case ProduceType::MiddleRight: return 4;
-        default: return 5;
+        case ProduceType::MiddleRight:
+            return 4;
+        default:
+            return 5;
     }
 }
 
-bool ProduceCarMap::AlongRows(ProduceType type) { return int(type) % 2 == 0; }
+bool ProduceCarMap::AlongRows(ProduceType type) {
+    return int(type) % 2 == 0;
+}
 
 void ProduceCarMap::Awake() {
     std::string data = dataFolder + "/DevRes/Data/";
@@ -155,7 +164,8 @@ bool ProduceCarMap::ParseModel() {
         return false;
     }
     for (int r = 0; r < outWidth; ++r)
-        for (int c = 0; c < outLength; ++c) allState[size_t(r)][size_t(c)] = values[size_t(r * outLength + c)];
+        for (int c = 0; c < outLength; ++c)
+            allState[size_t(r)][size_t(c)] = values[size_t(r * outLength + c)];
     for (int r = kLotTop; r < kLotTop + inWidth; ++r)
         for (int c = kLotLeft; c < kLotLeft + inLength; ++c) allState[size_t(r)][size_t(c)] = kEmpty;
     return true;
@@ -179,7 +189,8 @@ bool ProduceCarMap::Start() {
         if (ProduceAll()) ++made;
         if (made < needMapNums) Wait(attemptWait);
     }
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     Error("生成完成,耗时:" + qe::ToText(double(ms.count()) / 1000.0) + "秒");
     return true;
 }
@@ -199,9 +210,11 @@ void ProduceCarMap::ProduceWall() {
     mapState[0][0] = mapState[0][size_t(last)] = kHorWall;
     mapState[size_t(bottom)][0] = mapState[size_t(bottom)][size_t(last)] = kHorWall;
     for (int row : {0, bottom})
-        for (int c = 1; c < last; ++c) mapState[size_t(row)][size_t(c)] = CanGetEmpty(row, c, true) ? kEmpty : kHorWall;
+        for (int c = 1; c < last; ++c)
+            mapState[size_t(row)][size_t(c)] = CanGetEmpty(row, c, true) ? kEmpty : kHorWall;
     for (int col : {0, last})
-        for (int r = 1; r < bottom; ++r) mapState[size_t(r)][size_t(col)] = CanGetEmpty(r, col, false) ? kEmpty : kVerWall;
+        for (int r = 1; r < bottom; ++r)
+            mapState[size_t(r)][size_t(col)] = CanGetEmpty(r, col, false) ? kEmpty : kVerWall;
 }
 
 bool ProduceCarMap::CanGetEmpty(int x, int y, bool hor) {
@@ -277,10 +290,18 @@ void ProduceCarMap::TryProduce(const std::vector<Point>& points) {
         bool vertical = p.useType == PointUseType::UpToDown || p.useType == PointUseType::DownToUp;
         int from = 0, to = 0, step = 1;
         switch (p.useType) {
-            case PointUseType::UpToDown: from = 1, to = p.limitValue == -1 ? inWidth - 1 : p.limitValue; break;
-            case PointUseType::DownToUp: from = inWidth - 2, to = p.limitValue == -1 ? 0 : p.limitValue, step = -1; break;
-            case PointUseType::LeftToRight: from = 1, to = p.limitValue == -1 ? inLength - 1 : p.limitValue; break;
-            case PointUseType::RightToLeft: from = inLength - 2, to = p.limitValue == -1 ? 0 : p.limitValue, step = -1; break;
+            case PointUseType::UpToDown:
+                from = 1, to = p.limitValue == -1 ? inWidth - 1 : p.limitValue;
+                break;
+            case PointUseType::DownToUp:
+                from = inWidth - 2, to = p.limitValue == -1 ? 0 : p.limitValue, step = -1;
+                break;
+            case PointUseType::LeftToRight:
+                from = 1, to = p.limitValue == -1 ? inLength - 1 : p.limitValue;
+                break;
+            case PointUseType::RightToLeft:
+                from = inLength - 2, to = p.limitValue == -1 ? 0 : p.limitValue, step = -1;
+                break;
         }
         bool remembered = false;
         ProduceType keptType = ProduceType::SmallDown;

@@ -11,8 +11,8 @@ public:
     enum class ProduceType { SmallDown = 0, SmallRight, MiddleDown, MiddleRight, BigDown, BigRight };
     enum class PointUseType { UpToDown = 0, DownToUp, LeftToRight, RightToLeft };
 
-    /// An opening of the wall: row `x`, column `y`; `limitValue` is the nearest obstacle's row or column in the
-    /// lane seen from the opening, -1 when there is none.
+    /// An opening of the wall: row `x`, column `y`; `limitValue` is the nearest obstacle's row or column in
+    /// the lane seen from the opening, -1 when there is none.
     struct Point {
         int x = 0;
         int y = 0;
@@ -62,7 +62,8 @@ public:
 
     /// Builds the paths and the grids; call after the settings are set.
     void Awake();
-    /// The whole run: check the settings, read the inputs, write `needMapNums` maps. False when nothing could run.
+    /// The whole run: check the settings, read the inputs, write `needMapNums` maps. False when nothing could
+    /// run.
     bool Start();
 
     bool CheckSet();

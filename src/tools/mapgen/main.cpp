@@ -11,8 +11,10 @@ namespace {
 
 void Usage() {
     std::puts(
-        "usage: quillon-mapgen [--dataFolder DIR] [--seed N] [--noWait] [--maxAttempts N] [--SETTING VALUE ...]\n"
-        "Reads DIR/DevRes/Data/LevelModel.tmx and PeopleModel.txt, writes DIR/DevRes/Data/NewMaps/<name><n>.tmx.\n"
+        "usage: quillon-mapgen [--dataFolder DIR] [--seed N] [--noWait] [--maxAttempts N] [--SETTING VALUE "
+        "...]\n"
+        "Reads DIR/DevRes/Data/LevelModel.tmx and PeopleModel.txt, writes "
+        "DIR/DevRes/Data/NewMaps/<name><n>.tmx.\n"
         "Settings: needMapNums crowedRate wrongProduceTimes produceSmallSet produceMiddleSet produceBigSet\n"
         "  produceObstacleMinSet produceObstacleMaxSet levelFileName levelFileStartIndex levelPeopleNums\n"
         "  emptyWall minNeedCar inWidth inLength outWidth outLength startPeopleIndex\n"
@@ -61,16 +63,21 @@ int main(int argc, char** argv) {
         }
         std::string name = arg.substr(2), value = argv[++i];
         try {
-            if (name == "dataFolder") gen.dataFolder = value;
-            else if (name == "levelFileName") gen.levelFileName = value;
-            else if (name == "seed") gen.seed = uint32_t(std::stoul(value));
-            else if (auto it = ints.find(name); it != ints.end()) *it->second = std::stoi(value);
+            if (name == "dataFolder")
+                gen.dataFolder = value;
+            else if (name == "levelFileName")
+                gen.levelFileName = value;
+            else if (name == "seed")
+                gen.seed = uint32_t(std::stoul(value));
+            else if (auto it = ints.find(name); it != ints.end())
+                *it->second = std::stoi(value);
             else {
                 std::fprintf(stderr, "quillon-mapgen: unknown setting \"%s\"\n", name.c_str());
                 return 2;
             }
         } catch (const std::exception&) {
-            std::fprintf(stderr, "quillon-mapgen: \"%s\" is not a number for %s\n", value.c_str(), name.c_str());
+            std::fprintf(stderr, "quillon-mapgen: \"%s\" is not a number for %s\n", value.c_str(),
+                         name.c_str());
             return 2;
         }
     }

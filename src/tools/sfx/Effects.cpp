@@ -14,7 +14,9 @@ constexpr double kRate = kSampleRate;
 
 using Buffer = std::vector<double>;
 
-Buffer Silence(double seconds) { return Buffer(size_t(seconds * kRate), 0.0); }
+Buffer Silence(double seconds) {
+    return Buffer(size_t(seconds * kRate), 0.0);
+}
 
 // Deterministic noise: the same seed gives the same effect on every machine.
 struct Noise {
@@ -42,8 +44,12 @@ double Hold(double t, double attack, double length, double release) {
     return 1 - (t - length) / release;
 }
 
-double Square(double phase) { return std::sin(phase) >= 0 ? 1.0 : -1.0; }
-double Saw(double phase) { return 2.0 * (phase / (2 * kPi) - std::floor(phase / (2 * kPi) + 0.5)); }
+double Square(double phase) {
+    return std::sin(phase) >= 0 ? 1.0 : -1.0;
+}
+double Saw(double phase) {
+    return 2.0 * (phase / (2 * kPi) - std::floor(phase / (2 * kPi) + 0.5));
+}
 
 // Adds a tone whose frequency glides from f0 to f1 over its length.
 void Tone(Buffer& b, double start, double length, double f0, double f1, double gain,
@@ -67,8 +73,9 @@ void Bell(Buffer& b, double start, double f, double gain, double decay) {
     const double gains[] = {1.0, 0.5, 0.3, 0.15};
     for (int k = 0; k < 4; ++k) {
         double d = decay / (1 + k * 0.6);
-        Tone(b, start, decay * 5, f * ratios[k], f * ratios[k], gain * gains[k],
-             [](double p) { return std::sin(p); }, [d](double t) { return Pluck(t, 0.004, d); });
+        Tone(
+            b, start, decay * 5, f * ratios[k], f * ratios[k], gain * gains[k],
+            [](double p) { return std::sin(p); }, [d](double t) { return Pluck(t, 0.004, d); });
     }
 }
 
@@ -99,7 +106,9 @@ void Mellow(Buffer& b, double c) {
 auto Sine = [](double p) { return std::sin(p); };
 auto Soft = [](double p) { return 0.7 * std::sin(p) + 0.3 * Saw(p); };
 
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double Note(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 Buffer Btn() {
     Buffer b = Silence(0.07);
@@ -156,7 +165,7 @@ Buffer HandrailUp() {
 
 Buffer TaskAward() {
     Buffer b = Silence(0.9);
-    Bell(b, 0, Note(19), 0.5, 0.18);   // E6
+    Bell(b, 0, Note(19), 0.5, 0.18);     // E6
     Bell(b, 0.12, Note(26), 0.5, 0.22);  // B6
     return b;
 }
@@ -187,7 +196,8 @@ Buffer Caidai() {
     Buffer b = Silence(0.9);
     const double pops[] = {0.0, 0.07, 0.16, 0.22};
     for (int i = 0; i < 4; ++i)
-        Hiss(b, pops[i], 0.06, 0.7, 0.3, 0.6, 53 + uint32_t(i), [](double t) { return Pluck(t, 0.001, 0.012); });
+        Hiss(b, pops[i], 0.06, 0.7, 0.3, 0.6, 53 + uint32_t(i),
+             [](double t) { return Pluck(t, 0.001, 0.012); });
     Noise n{61};
     for (int i = 0; i < 10; ++i) {
         double start = 0.2 + 0.055 * i;
@@ -288,14 +298,22 @@ qe::AudioClip Make(std::string_view name) {
         Buffer (*make)();
     };
     static const Recipe recipes[] = {
-        {"fx_TrafficJam", TrafficJam},   {"fx_Fail", Fail},
-        {"fx_Btn", Btn},                 {"fx_ThrustPerson", ThrustPerson},
-        {"fx_ThrustCar", ThrustCar},     {"fx_HandrailUp", HandrailUp},
-        {"fx_TaskAward", TaskAward},     {"fx_Car", Car},
-        {"fx_Win", Win},                 {"fx_Caidai", Caidai},
-        {"fx_TableFull", TableFull},     {"fx_UpgradeClick", UpgradeClick},
-        {"fx_GetCoin", GetCoin},         {"fx_BuildAppear", BuildAppear},
-        {"fx_GetAward", GetAward},       {"fx_FullBuildClick", FullBuildClick},
+        {"fx_TrafficJam", TrafficJam},
+        {"fx_Fail", Fail},
+        {"fx_Btn", Btn},
+        {"fx_ThrustPerson", ThrustPerson},
+        {"fx_ThrustCar", ThrustCar},
+        {"fx_HandrailUp", HandrailUp},
+        {"fx_TaskAward", TaskAward},
+        {"fx_Car", Car},
+        {"fx_Win", Win},
+        {"fx_Caidai", Caidai},
+        {"fx_TableFull", TableFull},
+        {"fx_UpgradeClick", UpgradeClick},
+        {"fx_GetCoin", GetCoin},
+        {"fx_BuildAppear", BuildAppear},
+        {"fx_GetAward", GetAward},
+        {"fx_FullBuildClick", FullBuildClick},
         {"fx_ZeroClick", ZeroClick},
     };
     for (const Recipe& r : recipes)

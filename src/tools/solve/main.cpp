@@ -11,12 +11,15 @@ int main(int argc, char** argv) {
     SolveOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--maxStates" && i + 1 < argc) options.maxStates = std::stoul(argv[++i]);
-        else if (arg == "--out" && i + 1 < argc) output = argv[++i];
+        if (arg == "--maxStates" && i + 1 < argc)
+            options.maxStates = std::stoul(argv[++i]);
+        else if (arg == "--out" && i + 1 < argc)
+            output = argv[++i];
         else if (arg == "--help" || arg == "-h") {
             std::puts("usage: quillon-solve LEVEL.json [--maxStates N] [--out SOLUTION.json]");
             return 0;
-        } else input = arg;
+        } else
+            input = arg;
     }
     if (input.empty()) {
         std::fprintf(stderr, "usage: quillon-solve LEVEL.json [--maxStates N] [--out SOLUTION.json]\n");
@@ -31,12 +34,14 @@ int main(int argc, char** argv) {
         LevelBoard board = LevelBoard::FromLevel(level);
         SolveResult r = LevelSolver::Solve(board, options);
         if (!r.solved) {
-            std::printf("%s: %s\n", input.c_str(), r.method == "bound" ? "no win found within the limits" : "cannot be won");
+            std::printf("%s: %s\n", input.c_str(),
+                        r.method == "bound" ? "no win found within the limits" : "cannot be won");
             return 1;
         }
-        std::printf("%s: %d cars, %zu swipes (%s), at least %d; %s; %zu states searched in %.3f s (%.0f states/s)\n",
-                    input.c_str(), level.allCarNums, r.moves.size(), r.proven ? "fewest" : "not proven fewest",
-                    r.lowerBound, r.method.c_str(), r.states, r.seconds, r.seconds > 0 ? r.states / r.seconds : 0.0);
+        std::printf(
+            "%s: %d cars, %zu swipes (%s), at least %d; %s; %zu states searched in %.3f s (%.0f states/s)\n",
+            input.c_str(), level.allCarNums, r.moves.size(), r.proven ? "fewest" : "not proven fewest",
+            r.lowerBound, r.method.c_str(), r.states, r.seconds, r.seconds > 0 ? r.states / r.seconds : 0.0);
         for (const SwipeMove& m : r.moves) std::printf("  car %d %s\n", m.car, SwipeDirName(m.dir));
         if (!output.empty()) {
             LevelSolution s{level.level, r.proven, r.lowerBound, r.moves};

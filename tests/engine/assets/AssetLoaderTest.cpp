@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/TempAssets.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
-#include "engine/assets/TempAssets.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ protected:
 
 TEST_F(Loader, CompletesOnALaterFrameInRequestOrder) {
     std::vector<std::string> log;
-    auto record = [&](const AssetHandle& h) { log.push_back(h.Key() + "@" + std::to_string(world.time.frameCount)); };
+    auto record = [&](const AssetHandle& h) {
+        log.push_back(h.Key() + "@" + std::to_string(world.time.frameCount));
+    };
     loader.Load("Assets/b.txt", record);
     loader.Load("Assets/a.txt", record);
     loader.Load("Assets/b.txt", record);
@@ -114,7 +116,8 @@ TEST_F(Loader, ReleasingAPendingHandleDropsItsCallback) {
 TEST_F(Loader, AMissingKeyFailsThroughTheHandleAndTheLogNamingTheKey) {
     qe::LogCapture logs;
     std::string seen;
-    AssetHandle h = loader.Load("Assets/ui/Nothing.json", [&](const AssetHandle& done) { seen = done.Error(); });
+    AssetHandle h =
+        loader.Load("Assets/ui/Nothing.json", [&](const AssetHandle& done) { seen = done.Error(); });
     AssetHandle notKey = loader.Load("ui/Nothing.json");
     run.Step();
     EXPECT_TRUE(h.Failed());

@@ -60,13 +60,15 @@ TEST_F(Scenes, ASceneIsBuiltByNameFromItsFileReplacingTheOldObjects) {
     qe::Object* app = world.Find("App");
     ASSERT_TRUE(app);
     EXPECT_TRUE(app->GetComponent<Looker>()->sawLast) << "every root is in the world before any is created";
-    EXPECT_EQ(app->GetComponent<Holder>()->target.Get(), world.Find("Last/Child")) << "references across roots";
+    EXPECT_EQ(app->GetComponent<Holder>()->target.Get(), world.Find("Last/Child"))
+        << "references across roots";
     EXPECT_TRUE(world.Find("Crate/Lid"));
     EXPECT_EQ(world.Find("Hidden"), nullptr) << "an inactive root stays inactive";
 }
 
 TEST_F(Scenes, AMissingOrBrokenSceneIsLoggedAndBuildsNothing) {
-    files.Write("Game/Scenes/Broken.json", R"({"kind": "scene", "objects": [{"components": [{"type": "Nope"}]}]})");
+    files.Write("Game/Scenes/Broken.json",
+                R"({"kind": "scene", "objects": [{"components": [{"type": "Nope"}]}]})");
     for (const char* name : {"Game/Scenes/None", "Game/Scenes/Broken"}) {
         qe::LogCapture logs;
         world.LoadScene(name);

@@ -11,8 +11,8 @@ class TempAssets {
 public:
     TempAssets() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "quillon-assets-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-                           info->name();
+        std::string name = "quillon-assets-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
+                           "-" + info->name();
         for (char& c : name) c = c == '/' ? '_' : c;
         root_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(root_);

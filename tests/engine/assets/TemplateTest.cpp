@@ -106,7 +106,8 @@ TEST_F(Templates, ReferencesPointIntoEachInstanceNotTheTemplate) {
         EXPECT_EQ(h.Anchor().Get(), knob) << "through a getter and a setter";
     }
     const Holder& original = *crate->root->GetComponent<Holder>();
-    EXPECT_EQ(original.target.Get(), crate->root->Find("Lid/Knob")) << "the template keeps its own references";
+    EXPECT_EQ(original.target.Get(), crate->root->Find("Lid/Knob"))
+        << "the template keeps its own references";
 }
 
 TEST_F(Templates, TemplatesInsideATemplateAreCopiedAndStayWired) {
@@ -134,7 +135,8 @@ TEST_F(Templates, AnInstanceSetsFieldsOfItsRootAndAddsComponentsAndChildren) {
     const Holder& h = *right->GetComponent<Holder>();
     EXPECT_EQ(h.label, "right");
     EXPECT_EQ(h.Anchor().Get(), right->Find("Extra"));
-    EXPECT_EQ(h.mood, assets_test::Mood::Angry) << "fields the instance leaves alone keep the template's values";
+    EXPECT_EQ(h.mood, assets_test::Mood::Angry)
+        << "fields the instance leaves alone keep the template's values";
     EXPECT_EQ(h.target.Get(), right->Find("Lid/Knob"));
     ASSERT_TRUE(right->GetComponent<Part>());
     EXPECT_EQ(right->GetComponent<Part>()->number, 3);

@@ -52,8 +52,9 @@ TEST_F(Lifecycle, CallbacksFollowCreateActivateDeactivateDestroy) {
     world.Destroy(o);
     EXPECT_EQ(gLog.back(), "a.update") << "destroy callbacks wait for the end of the frame";
     run.Step();
-    EXPECT_EQ(gLog, (std::vector<std::string>{"a.create", "a.enable", "a.start", "a.update", "a.update",
-                                              "a.disable", "a.enable", "a.update", "a.disable", "a.destroy"}));
+    EXPECT_EQ(gLog,
+              (std::vector<std::string>{"a.create", "a.enable", "a.start", "a.update", "a.update",
+                                        "a.disable", "a.enable", "a.update", "a.disable", "a.destroy"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectIsCreatedOnlyAtFirstActivation) {
@@ -77,8 +78,9 @@ TEST_F(Lifecycle, FirstActivationRunsNextFrameInCreationOrderWithSpawnsInSamePas
     world.CreateObject("y")->AddComponent<Recorder>("y");
     gLog.clear();
     run.Step();
-    EXPECT_EQ(gLog, (std::vector<std::string>{"x.start", "spawner.start", "child.create", "child.enable", "y.start",
-                                              "child.start", "x.update", "y.update", "child.update"}));
+    EXPECT_EQ(gLog,
+              (std::vector<std::string>{"x.start", "spawner.start", "child.create", "child.enable", "y.start",
+                                        "child.start", "x.update", "y.update", "child.update"}));
 }
 
 TEST_F(Lifecycle, DestroyedObjectReadsGoneAtOnceAndFreesAtFrameEnd) {

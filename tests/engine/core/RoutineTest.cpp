@@ -67,9 +67,12 @@ enum class Stopper { Deactivate, Destroy, Handle };
 
 std::string StopperName(Stopper s) {
     switch (s) {
-        case Stopper::Deactivate: return "Deactivate";
-        case Stopper::Destroy: return "Destroy";
-        case Stopper::Handle: return "Handle";
+        case Stopper::Deactivate:
+            return "Deactivate";
+        case Stopper::Destroy:
+            return "Destroy";
+        case Stopper::Handle:
+            return "Handle";
     }
     return "?";
 }
@@ -82,9 +85,15 @@ TEST_P(RoutineStops, ForGood) {
     EXPECT_TRUE(handle.Running());
     run.Seconds(0.2f);
     switch (GetParam()) {
-        case Stopper::Deactivate: obj->SetActive(false); break;
-        case Stopper::Destroy: world.Destroy(obj); break;
-        case Stopper::Handle: handle.Stop(); break;
+        case Stopper::Deactivate:
+            obj->SetActive(false);
+            break;
+        case Stopper::Destroy:
+            world.Destroy(obj);
+            break;
+        case Stopper::Handle:
+            handle.Stop();
+            break;
     }
     EXPECT_FALSE(handle.Running());
     if (GetParam() == Stopper::Deactivate) obj->SetActive(true);  // reactivation does not revive it

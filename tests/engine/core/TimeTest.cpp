@@ -32,8 +32,11 @@ TEST_P(PhysicsSteps, FollowGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, PhysicsSteps,
-                         ::testing::Values(PhysicsCase{0.0f, 0}, PhysicsCase{0.5f, 25}, PhysicsCase{1.0f, 50}),
-                         [](const auto& info) { return "scale" + std::to_string(int(info.param.timeScale * 100)); });
+                         ::testing::Values(PhysicsCase{0.0f, 0}, PhysicsCase{0.5f, 25},
+                                           PhysicsCase{1.0f, 50}),
+                         [](const auto& info) {
+                             return "scale" + std::to_string(int(info.param.timeScale * 100));
+                         });
 
 TEST(Time, LongFrameIsClampedForGameTimeOnly) {
     World world;

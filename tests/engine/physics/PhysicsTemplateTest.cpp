@@ -31,7 +31,8 @@ TEST(PhysicsTemplate, InstanceOfATemplateDrivesAndTouchesAsItsFieldsSay) {
     qe::World world;
     qe::AssetLoader loader{world, files.Root()};
     std::string error;
-    auto car = std::dynamic_pointer_cast<const qe::TemplateAsset>(loader.LoadNow("Assets/t/Car.json", &error));
+    auto car =
+        std::dynamic_pointer_cast<const qe::TemplateAsset>(loader.LoadNow("Assets/t/Car.json", &error));
     ASSERT_TRUE(car) << error;
 
     qe::Object* wall = world.CreateObject("wall");

@@ -101,13 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
     Boxes, Sweep,
     ::testing::Values(
         // Half sizes 1 + 0.5: touching while |x| <= 1.5, x = -2 .. 4 over the steps.
-        SweepCase{"Upright", [](PhysicsTest& t, Object*) { t.Box("target", Vec3(0), Vec3(2), true); }, 0, {2, 3, 4}},
+        SweepCase{"Upright",
+                  [](PhysicsTest& t, Object*) { t.Box("target", Vec3(0), Vec3(2), true); },
+                  0,
+                  {2, 3, 4}},
         // A thin plate turned +45 degrees about y runs along x = z, so a lane at z = 2 meets it near x = 2.
-        SweepCase{"Rotated",
-                  [](PhysicsTest& t, Object*) {
-                      t.Box("target", Vec3(0), Vec3(0.2f, 1, 20), true)->transform().SetLocalEuler(Vec3(0, 45, 0));
-                  },
-                  2, {4, 5, 6}},
+        SweepCase{
+            "Rotated",
+            [](PhysicsTest& t, Object*) {
+                t.Box("target", Vec3(0), Vec3(0.2f, 1, 20), true)->transform().SetLocalEuler(Vec3(0, 45, 0));
+            },
+            2,
+            {4, 5, 6}},
         // The parent's scale widens the child trigger to 6 units: touching while |x| <= 3.5.
         SweepCase{"ScaledParent",
                   [](PhysicsTest& t, Object*) {
@@ -115,14 +120,16 @@ INSTANTIATE_TEST_SUITE_P(
                       p->transform().SetLocalScale(Vec3(3, 1, 1));
                       t.Box("target", Vec3(0), Vec3(2), true, p);
                   },
-                  0, {1, 2, 3, 4, 5, 6}},
+                  0,
+                  {1, 2, 3, 4, 5, 6}},
         // The trigger rides on the moving body and touches a static wall box.
         SweepCase{"TriggerOnMover",
                   [](PhysicsTest& t, Object* mover) {
                       mover->GetComponent<Collider>()->isTrigger = true;
                       t.Box("target", Vec3(0), Vec3(2), false);
                   },
-                  0, {2, 3, 4}}),
+                  0,
+                  {2, 3, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two overlapping boxes that must or must not report a contact.
@@ -143,71 +150,71 @@ TEST_P(Pairs, ContactOnlyWhenTheRulesAllow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Pairs,
-    ::testing::Values(
-        PairCase{"TriggerAndBody",
-                 [](PhysicsTest& t) {
-                     t.Box("a", Vec3(0), Vec3(1), true);
-                     t.Body(t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), false));
-                 },
-                 true},
-        PairCase{"KinematicBodyCounts",
-                 [](PhysicsTest& t) {
-                     t.Box("a", Vec3(0), Vec3(1), true);
-                     t.Body(t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), false), Vec3(0), true);
-                 },
-                 true},
-        PairCase{"TwoBodilessColliders",
-                 [](PhysicsTest& t) {
-                     t.Box("a", Vec3(0), Vec3(1), true);
-                     t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), true);
-                 },
-                 false},
-        PairCase{"NoTrigger",
-                 [](PhysicsTest& t) {
-                     t.Body(t.Box("a", Vec3(0), Vec3(1), false));
-                     t.Body(t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), false));
-                 },
-                 false},
-        PairCase{"PartsOfOneBody",
-                 [](PhysicsTest& t) {
-                     Object* car = t.Box("car", Vec3(0), Vec3(1), false);
-                     t.Body(car);
-                     Object* nose = t.Box("nose", Vec3(0, 0, 0.5f), Vec3(0.5f), true, car);
-                     t.Box("tip", Vec3(0, 0, 0.2f), Vec3(0.5f), true, nose);
-                 },
-                 false},
-        PairCase{"ChildOfOtherBody",
-                 [](PhysicsTest& t) {
-                     Object* car = t.Box("car", Vec3(0), Vec3(1), false);
-                     t.Body(car);
-                     Object* nose = t.Box("nose", Vec3(0, 0, 0.5f), Vec3(0.5f), true, car);
-                     t.Body(t.Box("inner", Vec3(0), Vec3(0.3f), false, nose));
-                 },
-                 true},
-        PairCase{"LayersThatDoNotCollide",
-                 [](PhysicsTest& t) {
-                     t.world.layers.SetCollide(8, 9, false);
-                     t.Box("a", Vec3(0), Vec3(1), true)->SetLayer(8);
-                     Object* b = t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), false);
-                     b->SetLayer(9);
-                     t.Body(b);
-                 },
-                 false},
-        PairCase{"BoxGoneToNaN",
-                 [](PhysicsTest& t) {
-                     t.Box("a", Vec3(0), Vec3(1), true);
-                     t.Body(t.Box("b", Vec3(NAN, 0, 0), Vec3(1), false));
-                 },
-                 false},
-        PairCase{"NearMissOfTurnedBoxes",
-                 [](PhysicsTest& t) {
-                     // Their bounds overlap but the turned corners stay apart.
-                     t.Box("a", Vec3(0), Vec3(1), true)->transform().SetLocalEuler(Vec3(0, 45, 0));
-                     Object* b = t.Box("b", Vec3(1.1f, 0, 1.1f), Vec3(1), false);
-                     b->transform().SetLocalEuler(Vec3(0, 45, 0));
-                     t.Body(b);
-                 },
-                 false}),
+    ::testing::Values(PairCase{"TriggerAndBody",
+                               [](PhysicsTest& t) {
+                                   t.Box("a", Vec3(0), Vec3(1), true);
+                                   t.Body(t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), false));
+                               },
+                               true},
+                      PairCase{"KinematicBodyCounts",
+                               [](PhysicsTest& t) {
+                                   t.Box("a", Vec3(0), Vec3(1), true);
+                                   t.Body(t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), false), Vec3(0), true);
+                               },
+                               true},
+                      PairCase{"TwoBodilessColliders",
+                               [](PhysicsTest& t) {
+                                   t.Box("a", Vec3(0), Vec3(1), true);
+                                   t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), true);
+                               },
+                               false},
+                      PairCase{"NoTrigger",
+                               [](PhysicsTest& t) {
+                                   t.Body(t.Box("a", Vec3(0), Vec3(1), false));
+                                   t.Body(t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), false));
+                               },
+                               false},
+                      PairCase{"PartsOfOneBody",
+                               [](PhysicsTest& t) {
+                                   Object* car = t.Box("car", Vec3(0), Vec3(1), false);
+                                   t.Body(car);
+                                   Object* nose = t.Box("nose", Vec3(0, 0, 0.5f), Vec3(0.5f), true, car);
+                                   t.Box("tip", Vec3(0, 0, 0.2f), Vec3(0.5f), true, nose);
+                               },
+                               false},
+                      PairCase{"ChildOfOtherBody",
+                               [](PhysicsTest& t) {
+                                   Object* car = t.Box("car", Vec3(0), Vec3(1), false);
+                                   t.Body(car);
+                                   Object* nose = t.Box("nose", Vec3(0, 0, 0.5f), Vec3(0.5f), true, car);
+                                   t.Body(t.Box("inner", Vec3(0), Vec3(0.3f), false, nose));
+                               },
+                               true},
+                      PairCase{"LayersThatDoNotCollide",
+                               [](PhysicsTest& t) {
+                                   t.world.layers.SetCollide(8, 9, false);
+                                   t.Box("a", Vec3(0), Vec3(1), true)->SetLayer(8);
+                                   Object* b = t.Box("b", Vec3(0.5f, 0, 0), Vec3(1), false);
+                                   b->SetLayer(9);
+                                   t.Body(b);
+                               },
+                               false},
+                      PairCase{"BoxGoneToNaN",
+                               [](PhysicsTest& t) {
+                                   t.Box("a", Vec3(0), Vec3(1), true);
+                                   t.Body(t.Box("b", Vec3(NAN, 0, 0), Vec3(1), false));
+                               },
+                               false},
+                      PairCase{
+                          "NearMissOfTurnedBoxes",
+                          [](PhysicsTest& t) {
+                              // Their bounds overlap but the turned corners stay apart.
+                              t.Box("a", Vec3(0), Vec3(1), true)->transform().SetLocalEuler(Vec3(0, 45, 0));
+                              Object* b = t.Box("b", Vec3(1.1f, 0, 1.1f), Vec3(1), false);
+                              b->transform().SetLocalEuler(Vec3(0, 45, 0));
+                              t.Body(b);
+                          },
+                          false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, MessagesReachColliderAndBodyObjectsInCreationOrder) {
@@ -218,10 +225,12 @@ TEST_F(PhysicsTest, MessagesReachColliderAndBodyObjectsInCreationOrder) {
     Box("wall", Vec3(0, 0, 2.5f), Vec3(1), false);
     Box("zone", Vec3(0, 0, 1.5f), Vec3(1), true);
     world.Step(0);
-    EXPECT_EQ(Step(), "nose.enter:wall car.enter:wall wall.enter:nose "
-                      "nose.enter:zone car.enter:zone zone.enter:nose");
-    EXPECT_EQ(Step(), "nose.stay:wall car.stay:wall wall.stay:nose "
-                      "nose.stay:zone car.stay:zone zone.stay:nose");
+    EXPECT_EQ(Step(),
+              "nose.enter:wall car.enter:wall wall.enter:nose "
+              "nose.enter:zone car.enter:zone zone.enter:nose");
+    EXPECT_EQ(Step(),
+              "nose.stay:wall car.stay:wall wall.stay:nose "
+              "nose.stay:zone car.stay:zone zone.stay:nose");
 }
 
 TEST_F(PhysicsTest, OwningBodyFollowsTheHierarchy) {
@@ -266,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LeaveCase{"Destroyed", [](qe::World& w, Object* m) { w.Destroy(m); }, "", ""},
                       LeaveCase{"Deactivated", [](qe::World&, Object* m) { m->SetActive(false); }, "", ""},
                       LeaveCase{"ColliderDisabled",
-                                [](qe::World&, Object* m) { m->GetComponent<Collider>()->SetEnabled(false); }, "",
-                                ""},
+                                [](qe::World&, Object* m) { m->GetComponent<Collider>()->SetEnabled(false); },
+                                "", ""},
                       LeaveCase{"BackWithinTheFrame",
                                 [](qe::World&, Object* m) {
                                     m->SetActive(false);
@@ -297,7 +306,8 @@ TEST_F(PhysicsTest, BroadPhaseFindsEveryPairThatBruteForceFinds) {
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     std::vector<Collider*> all;
     for (int i = 0; i < 160; ++i) {
-        Object* o = Box("b", Vec3(pick(12), pick(3), pick(12)), Vec3(1 + pick(3), 1, 1 + pick(2)), pick(3) == 0);
+        Object* o =
+            Box("b", Vec3(pick(12), pick(3), pick(12)), Vec3(1 + pick(3), 1, 1 + pick(2)), pick(3) == 0);
         if (pick(4) == 0) o->transform().SetLocalEuler(Vec3(0, 15.0f * pick(6), 0));
         if (pick(3) == 0) Body(o, Vec3(pick(3) - 1, 0, pick(3) - 1) * 20.0f);
         if (pick(5) == 0) Box("part", Vec3(0.5f, 0, 0), Vec3(1), pick(2) == 0, o);
@@ -346,13 +356,14 @@ TEST_F(PhysicsTest, RaycastFindsNearestHitWithinMaskAndLength) {
         float distance;
     };
     const Case cases[] = {
-        {Vec3(0), 100, all, "zone", 2},                                 // the trigger is hit, nearer than the wall
-        {Vec3(0), 100, all & ~(1u << 9), "wall", 4.5f},                 // masked trigger: the wall behind it
-        {Vec3(0), 100, 1u << 0, "turned", 10 - std::sqrt(2.0f)},        // the turned box meets the ray with its edge
-        {Vec3(0), 1.5f, all, nullptr, 0},                               // too short
-        {Vec3(0, 0, 3), 100, all, "wall", 1.5f},                        // starting inside the trigger skips it
-        {Vec3(0), 100, Physics::kAllLayers, "ignored", 0.75f},          // only asked-for layers are skipped
-        {Vec3(0), 100, 1u << 10, "plate", 7},                           // a box of no thickness is still hit
+        {Vec3(0), 100, all, "zone", 2},                  // the trigger is hit, nearer than the wall
+        {Vec3(0), 100, all & ~(1u << 9), "wall", 4.5f},  // masked trigger: the wall behind it
+        {Vec3(0), 100, 1u << 0, "turned",
+         10 - std::sqrt(2.0f)},                                 // the turned box meets the ray with its edge
+        {Vec3(0), 1.5f, all, nullptr, 0},                       // too short
+        {Vec3(0, 0, 3), 100, all, "wall", 1.5f},                // starting inside the trigger skips it
+        {Vec3(0), 100, Physics::kAllLayers, "ignored", 0.75f},  // only asked-for layers are skipped
+        {Vec3(0), 100, 1u << 10, "plate", 7},                   // a box of no thickness is still hit
     };
     for (const Case& c : cases) {
         auto hit = physics.Raycast(c.origin, Vec3(0, 0, 2), c.length, c.mask);
@@ -393,7 +404,8 @@ TEST_F(PhysicsTest, SkewedBoxMatchesItsLocalSpace) {
             }
             if (!hit) continue;
             Vec3 onFace = glm::abs(child->transform().InverseTransformPoint(hit->point) / c.size);
-            EXPECT_NEAR(std::max({onFace.x, onFace.y, onFace.z}), 0.5f, 1e-4f) << "ray up at " << x << ", " << z;
+            EXPECT_NEAR(std::max({onFace.x, onFace.y, onFace.z}), 0.5f, 1e-4f)
+                << "ray up at " << x << ", " << z;
         }
     EXPECT_GT(inside, 20);
 }

@@ -53,7 +53,8 @@ TEST_F(DesktopInputTest, LeftButtonDragIsFingerZeroInPixelsFromTheBottomLeft) {
     const struct {
         PointerPhase phase;
         Vec2 at;
-    } expected[] = {{PointerPhase::Down, {20, 1240}}, {PointerPhase::Move, {200, 80}}, {PointerPhase::Up, {200, 80}}};
+    } expected[] = {
+        {PointerPhase::Down, {20, 1240}}, {PointerPhase::Move, {200, 80}}, {PointerPhase::Up, {200, 80}}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(rec.pointers[i].id, 0);
         EXPECT_EQ(rec.pointers[i].phase, expected[i].phase) << i;

@@ -28,7 +28,8 @@ TEST_P(PrimitiveTest, ClosedOutwardFacingAndInsideTheUnitCube) {
     ASSERT_EQ(m.normals.size(), m.positions.size());
     float volume = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-        Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+             c = m.positions[m.indices[i + 2]];
         Vec3 face = glm::cross(b - a, c - a);
         volume += glm::dot(a, glm::cross(b, c)) / 6;
         Vec3 n = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];

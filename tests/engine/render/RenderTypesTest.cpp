@@ -35,7 +35,8 @@ protected:
     }
     qe::Object* Spawn() {
         std::string error;
-        auto t = std::dynamic_pointer_cast<const qe::TemplateAsset>(loader.LoadNow("Assets/t/Car.json", &error));
+        auto t =
+            std::dynamic_pointer_cast<const qe::TemplateAsset>(loader.LoadNow("Assets/t/Car.json", &error));
         EXPECT_TRUE(t) << error;
         return t ? world.Instantiate(*t->root) : nullptr;
     }

@@ -28,8 +28,8 @@ TEST(CameraParamsSOTest, MoreValuesThanKeysAndALaterDuplicateWins) {
 TEST(CameraParamsSOTest, GetWrapsLevelsAboveFiveHundredLikeTheLevelFiles) {
     CameraParamsSO c;
     for (int level : {1, 2, 3, 499, 500}) c.Set(level, {float(level), 0, 0});
-    const std::pair<int, int> cases[] = {{1, 1}, {500, 500}, {501, 2}, {502, 3}, {998, 499}, {999, 500},
-                                         {1000, 2}, {1498, 500}};
+    const std::pair<int, int> cases[] = {{1, 1},     {500, 500}, {501, 2},  {502, 3},
+                                         {998, 499}, {999, 500}, {1000, 2}, {1498, 500}};
     for (auto [level, stored] : cases) EXPECT_EQ(c.Get(level).x, float(stored)) << "level " << level;
 }
 

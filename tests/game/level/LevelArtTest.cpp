@@ -23,9 +23,12 @@ const char* kSizes[] = {"Big", "Mid", "Small"};
 
 // Centre-to-centre stop distances along the driving car's axis.
 const std::map<std::string, std::map<std::string, float>> kStop = {
-    {"Big", {{"Big", 5.15f}, {"Mid", 4.5f}, {"Small", 4.0f}, {"other", 3.5f}, {"wall", 3.0f}, {"obstacle", 3.15f}}},
-    {"Mid", {{"Big", 4.5f}, {"Mid", 4.0f}, {"Small", 3.4f}, {"other", 3.0f}, {"wall", 2.2f}, {"obstacle", 2.4f}}},
-    {"Small", {{"Big", 4.0f}, {"Mid", 3.4f}, {"Small", 2.8f}, {"other", 2.4f}, {"wall", 1.8f}, {"obstacle", 1.8f}}},
+    {"Big",
+     {{"Big", 5.15f}, {"Mid", 4.5f}, {"Small", 4.0f}, {"other", 3.5f}, {"wall", 3.0f}, {"obstacle", 3.15f}}},
+    {"Mid",
+     {{"Big", 4.5f}, {"Mid", 4.0f}, {"Small", 3.4f}, {"other", 3.0f}, {"wall", 2.2f}, {"obstacle", 2.4f}}},
+    {"Small",
+     {{"Big", 4.0f}, {"Mid", 3.4f}, {"Small", 2.8f}, {"other", 2.4f}, {"wall", 1.8f}, {"obstacle", 1.8f}}},
 };
 const std::map<std::string, float> kCells = {{"Big", 5}, {"Mid", 4}, {"Small", 3}};
 constexpr float kObstacleScale = 1.1f;
@@ -60,7 +63,8 @@ protected:
         float lo = 1e9f, hi = -1e9f;
         for (auto* r : m->GetComponentsInChildren<qe::MeshRenderer>()) {
             auto [a, b] = r->WorldBounds();
-            if (r->GetObject().Name().starts_with("Wheel") || r->GetObject().Name().starts_with("Hub")) continue;
+            if (r->GetObject().Name().starts_with("Wheel") || r->GetObject().Name().starts_with("Hub"))
+                continue;
             lo = std::min(lo, a.x), hi = std::max(hi, b.x);
         }
         return hi - lo;
@@ -83,7 +87,8 @@ TEST_F(LevelArt, CarsTouchBeforeTheirStopDistanceAndSettleAgainstWhatTheyHit) {
     float wall = BoxSize(Spawn("Level/HorWall.json")).z;
     EXPECT_NEAR(BoxSize(Spawn("Level/VerWall.json")).x, wall, 1e-4f) << "a Ver wall is a Hor wall turned";
     float obstacle = 0;
-    for (int i = 1; i <= 3; ++i) obstacle = std::max(obstacle, BoxSize(Spawn(qe::Format("Level/PackObstacle{0}.json", i))).x);
+    for (int i = 1; i <= 3; ++i)
+        obstacle = std::max(obstacle, BoxSize(Spawn(qe::Format("Level/PackObstacle{0}.json", i))).x);
     obstacle *= kObstacleScale;
 
     for (const char* s : kSizes) {
@@ -91,15 +96,18 @@ TEST_F(LevelArt, CarsTouchBeforeTheirStopDistanceAndSettleAgainstWhatTheyHit) {
         for (const char* o : kSizes) {
             float touch = (trig[s] + trig[o]) / 2;
             EXPECT_LT(touch, stop.at(o)) << s << " into " << o << ": touches before its stop distance";
-            EXPECT_LT(touch, (kCells.at(s) + kCells.at(o)) / 2) << s << " and " << o << " apart in the grid do not touch";
-            EXPECT_LE((model[s] + model[o]) / 2, stop.at(o) + 1e-3f) << s << " into " << o << ": settles clear of it";
+            EXPECT_LT(touch, (kCells.at(s) + kCells.at(o)) / 2)
+                << s << " and " << o << " apart in the grid do not touch";
+            EXPECT_LE((model[s] + model[o]) / 2, stop.at(o) + 1e-3f)
+                << s << " into " << o << ": settles clear of it";
             EXPECT_LT(trig[s] / 2 + width[o] / 2, stop.at("other")) << s << " into the side of " << o;
         }
         EXPECT_LT(trig[s] / 2 + wall / 2, stop.at("wall")) << s << " into a wall";
         EXPECT_LT(trig[s] / 2 + wall / 2, kCells.at(s) / 2 + 0.5f) << s << " beside a wall does not touch it";
         EXPECT_LT(trig[s] / 2 + obstacle / 2, stop.at("obstacle")) << s << " into an obstacle";
         EXPECT_LT(trig[s] / 2 + obstacle / 2, kCells.at(s) / 2 + 0.5f) << s << " beside an obstacle";
-        EXPECT_NEAR(model[s] / 2 + wall / 2, stop.at("wall"), 0.25f) << s << ": a bounced car ends against the wall";
+        EXPECT_NEAR(model[s] / 2 + wall / 2, stop.at("wall"), 0.25f)
+            << s << ": a bounced car ends against the wall";
     }
 }
 
@@ -111,7 +119,7 @@ TEST_F(LevelArt, CarTemplatesCarryTheirAxisLengthAndNamedParts) {
             auto* car = body->GetComponent<Car>();
             ASSERT_NE(car, nullptr) << name;
             EXPECT_EQ(car->canMove, down ? MoveType::Vertical : MoveType::Horizontal) << name;
-            EXPECT_EQ(car->carScale, std::string(s) == "Big" ? CarScale::Big
+            EXPECT_EQ(car->carScale, std::string(s) == "Big"   ? CarScale::Big
                                      : std::string(s) == "Mid" ? CarScale::Mid
                                                                : CarScale::Small)
                 << name;
@@ -119,7 +127,8 @@ TEST_F(LevelArt, CarTemplatesCarryTheirAxisLengthAndNamedParts) {
             EXPECT_TRUE(car->body && car->firstPoint && car->afterPoint && car->particlePar) << name;
             EXPECT_NE(body->Find("RealCar"), nullptr) << name;
             // Forwards is along the local -x axis: the front point lies there.
-            EXPECT_LT(car->firstPoint->transform().LocalPosition().x, car->afterPoint->transform().LocalPosition().x);
+            EXPECT_LT(car->firstPoint->transform().LocalPosition().x,
+                      car->afterPoint->transform().LocalPosition().x);
             int sensors = 0;
             for (auto* check : body->GetComponentsInChildren<CarCheck>()) {
                 ++sensors;
@@ -153,7 +162,8 @@ TEST_F(LevelArt, SensorsMeetTheRoadsBoxesButNotWalls) {
 
     qe::Physics::Of(world);
     world.Step(0.05f);
-    EXPECT_EQ(carProbe->touched, (std::vector<std::string>{"topInCheck"})) << "no wall reaches the car through a sensor";
+    EXPECT_EQ(carProbe->touched, (std::vector<std::string>{"topInCheck"}))
+        << "no wall reaches the car through a sensor";
     EXPECT_EQ(turnProbe->touched, (std::vector<std::string>{"AfterCheck"}));
 }
 

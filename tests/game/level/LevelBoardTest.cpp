@@ -23,7 +23,9 @@ LevelBoard Lot(int w, int h, std::initializer_list<std::pair<int, int>> openings
     return open;
 }
 
-BoardCar Car(bool vertical, int length, int x, int z) { return {vertical, length, x, z, false}; }
+BoardCar Car(bool vertical, int length, int x, int z) {
+    return {vertical, length, x, z, false};
+}
 
 TEST(LevelBoardTest, ASwipedCarEndsAgainstWhatStoppedItOrLeaves) {
     LevelBoard b = Lot(12, 12, {{4, 11}, {5, 11}});
@@ -97,42 +99,44 @@ TEST_P(LevelSolverTest, FindsTheFewestSwipes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, LevelSolverTest,
-    testing::Values(
-        KnownBoard{"OneFreeCar",
-                   [] {
-                       LevelBoard b = Lot(8, 8, {{0, 3}, {0, 4}});
-                       b.AddCar(Car(false, 4, 2, 3));
-                       return b;
-                   },
-                   true, 1, "exits"},
-        KnownBoard{"ChainOfExits",
-                   [] {
-                       // Each car waits for the one in its way to leave first.
-                       LevelBoard b = Lot(12, 12, {{5, 11}, {6, 11}, {11, 5}, {11, 6}, {11, 8}, {11, 9}, {8, 0}, {9, 0}});
-                       b.AddCar(Car(true, 4, 5, 2));   // up, after the next
-                       b.AddCar(Car(false, 3, 3, 8));  // right, after the next
-                       b.AddCar(Car(true, 4, 8, 7));   // down, after the last
-                       b.AddCar(Car(false, 3, 7, 5));  // right
-                       return b;
-                   },
-                   true, 4, "exits"},
-        KnownBoard{"DeadlockNeedsOneSlide", Deadlock, true, 5, "search"},
-        KnownBoard{"LaneWithoutOpening",
-                   [] {
-                       LevelBoard b = Lot(8, 8, {{3, 0}, {4, 0}});
-                       b.AddCar(Car(false, 3, 2, 3));
-                       return b;
-                   },
-                   false, 0, "locked"},
-        KnownBoard{"ParallelCarsBlockEachOther",
-                   [] {
-                       // Lanes one row apart: each car's only open side runs through the other.
-                       LevelBoard b = Lot(14, 8, {{13, 3}, {13, 4}, {0, 2}, {0, 3}});
-                       b.AddCar(Car(false, 4, 2, 3));  // rows 3-4: only the right side is open
-                       b.AddCar(Car(false, 3, 9, 2));  // rows 2-3: only the left side is open
-                       return b;
-                   },
-                   false, 0, "locked"}),
+    testing::Values(KnownBoard{"OneFreeCar",
+                               [] {
+                                   LevelBoard b = Lot(8, 8, {{0, 3}, {0, 4}});
+                                   b.AddCar(Car(false, 4, 2, 3));
+                                   return b;
+                               },
+                               true, 1, "exits"},
+                    KnownBoard{
+                        "ChainOfExits",
+                        [] {
+                            // Each car waits for the one in its way to leave first.
+                            LevelBoard b =
+                                Lot(12, 12,
+                                    {{5, 11}, {6, 11}, {11, 5}, {11, 6}, {11, 8}, {11, 9}, {8, 0}, {9, 0}});
+                            b.AddCar(Car(true, 4, 5, 2));   // up, after the next
+                            b.AddCar(Car(false, 3, 3, 8));  // right, after the next
+                            b.AddCar(Car(true, 4, 8, 7));   // down, after the last
+                            b.AddCar(Car(false, 3, 7, 5));  // right
+                            return b;
+                        },
+                        true, 4, "exits"},
+                    KnownBoard{"DeadlockNeedsOneSlide", Deadlock, true, 5, "search"},
+                    KnownBoard{"LaneWithoutOpening",
+                               [] {
+                                   LevelBoard b = Lot(8, 8, {{3, 0}, {4, 0}});
+                                   b.AddCar(Car(false, 3, 2, 3));
+                                   return b;
+                               },
+                               false, 0, "locked"},
+                    KnownBoard{"ParallelCarsBlockEachOther",
+                               [] {
+                                   // Lanes one row apart: each car's only open side runs through the other.
+                                   LevelBoard b = Lot(14, 8, {{13, 3}, {13, 4}, {0, 2}, {0, 3}});
+                                   b.AddCar(Car(false, 4, 2, 3));  // rows 3-4: only the right side is open
+                                   b.AddCar(Car(false, 3, 9, 2));  // rows 2-3: only the left side is open
+                                   return b;
+                               },
+                               false, 0, "locked"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelSolverTest, TooBigForTheSearchStillGivesAWinAndItsBounds) {

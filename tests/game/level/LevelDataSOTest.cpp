@@ -84,23 +84,27 @@ TEST_P(LevelDataSOBadFileTest, NamesTheFileAndTheMember) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelDataSOBadFileTest,
-    testing::Values(
-        BadFile{"MissingInt", [](auto& j) { j.erase("walk"); }, R"(lv_7.json: member "walk" is missing)"},
-        BadFile{"FractionalInt", [](auto& j) { j["time"] = 9.5; }, R"(lv_7.json: member "time" must be an integer)"},
-        BadFile{"MissingList", [](auto& j) { j.erase("carBigDownList"); },
-                R"(lv_7.json: member "carBigDownList" is missing)"},
-        BadFile{"ListNotArray", [](auto& j) { j["obstacleOneOneList"] = 4; },
-                R"(lv_7.json: member "obstacleOneOneList" must be a list of points)"},
-        BadFile{"PointWithoutZ", [](auto& j) { j["verWallList"][0].erase("z"); },
-                R"(lv_7.json: member "verWallList[0].z" is missing)"},
-        BadFile{"TextCoordinate", [](auto& j) { j["humanList"][0][1]["x"] = "east"; },
-                R"(lv_7.json: member "humanList[0][1].x" must be a number)"},
-        BadFile{"LayoutAsArray", [](auto& j) { j["inLayout"] = {10, 48, 29, 17}; },
-                R"(lv_7.json: member "inLayout" must be an object with x, y, z and w)"},
-        BadFile{"MissingW", [](auto& j) { j["outLayout"].erase("w"); },
-                R"(lv_7.json: member "outLayout.w" is missing)"},
-        BadFile{"NotAnObject", [](auto& j) { j = nlohmann::json::array(); },
-                "lv_7.json: the level must be one JSON object"}),
+    testing::Values(BadFile{"MissingInt", [](auto& j) { j.erase("walk"); },
+                            R"(lv_7.json: member "walk" is missing)"},
+                    BadFile{"FractionalInt", [](auto& j) { j["time"] = 9.5; },
+                            R"(lv_7.json: member "time" must be an integer)"},
+                    BadFile{"MissingList", [](auto& j) { j.erase("carBigDownList"); },
+                            R"(lv_7.json: member "carBigDownList" is missing)"},
+                    BadFile{"ListNotArray", [](auto& j) { j["obstacleOneOneList"] = 4; },
+                            R"(lv_7.json: member "obstacleOneOneList" must be a list of points)"},
+                    BadFile{"PointWithoutZ", [](auto& j) { j["verWallList"][0].erase("z"); },
+                            R"(lv_7.json: member "verWallList[0].z" is missing)"},
+                    BadFile{"TextCoordinate", [](auto& j) { j["humanList"][0][1]["x"] = "east"; },
+                            R"(lv_7.json: member "humanList[0][1].x" must be a number)"},
+                    BadFile{"LayoutAsArray",
+                            [](auto& j) {
+                                j["inLayout"] = {10, 48, 29, 17};
+                            },
+                            R"(lv_7.json: member "inLayout" must be an object with x, y, z and w)"},
+                    BadFile{"MissingW", [](auto& j) { j["outLayout"].erase("w"); },
+                            R"(lv_7.json: member "outLayout.w" is missing)"},
+                    BadFile{"NotAnObject", [](auto& j) { j = nlohmann::json::array(); },
+                            "lv_7.json: the level must be one JSON object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelDataSOTest, TextThatIsNotJsonNamesTheFile) {

@@ -43,16 +43,20 @@ TEST_F(LevelMgrBuild, BuildsTheLevelTreeWithCarsInListOrder) {
     EXPECT_EQ(root->Parent(), App::place);
     std::vector<std::string> names = ChildNames(root);
     std::sort(names.begin(), names.end());
-    std::vector<std::string> want{"CenterObj", "RightTopObj", "TerrainPar", "WallPar", "CarParkSpacePar", "CarPar",
-                                        "ObstaclePar", "PersonPar", "TurnPar", "PackCityParkGround(Clone)", "RoadPar",
-                                        "ControlPole(Clone)", "ControlPole(Clone)"};
+    std::vector<std::string> want{
+        "CenterObj", "RightTopObj",        "TerrainPar",        "WallPar", "CarParkSpacePar",
+        "CarPar",    "ObstaclePar",        "PersonPar",         "TurnPar", "PackCityParkGround(Clone)",
+        "RoadPar",   "ControlPole(Clone)", "ControlPole(Clone)"};
     std::sort(want.begin(), want.end());
     EXPECT_EQ(names, want) << "resident resources arrive inside the build, so only the set is fixed";
-    ExpectNear(root->Find("CenterObj")->transform().Position(), {14.5f, 0, 15.5f}, "centre of the centre cell");
-    ExpectNear(root->Find("RightTopObj")->transform().Position(), {19.5f, 0, 20.5f}, "centre of the top-right cell");
+    ExpectNear(root->Find("CenterObj")->transform().Position(), {14.5f, 0, 15.5f},
+               "centre of the centre cell");
+    ExpectNear(root->Find("RightTopObj")->transform().Position(), {19.5f, 0, 20.5f},
+               "centre of the top-right cell");
 
     qe::Object* carPar = root->Find("CarPar");
-    EXPECT_EQ(ChildNames(carPar), (std::vector<std::string>{"RightBigCarPack0", "RightBigCarPack1", "DownBigCarPack0"}));
+    EXPECT_EQ(ChildNames(carPar),
+              (std::vector<std::string>{"RightBigCarPack0", "RightBigCarPack1", "DownBigCarPack0"}));
     ASSERT_EQ(Mgr().canRemoveList.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         qe::Object* body = carPar->Child(size_t(i))->Child(0);
@@ -69,12 +73,15 @@ TEST_F(LevelMgrBuild, BuildsTheLevelTreeWithCarsInListOrder) {
         EXPECT_EQ(model->Child(0)->GetComponent<qe::MeshRenderer>()->material->name.rfind("Car1_", 0), 0u)
             << "painted with one of the skin's seven paints";
     }
-    ExpectNear(carPar->Child(2)->transform().LocalPosition(), {17, 0, 15.5f}, "a car stands where its list puts it");
+    ExpectNear(carPar->Child(2)->transform().LocalPosition(), {17, 0, 15.5f},
+               "a car stands where its list puts it");
 
-    EXPECT_EQ(root->Find("WallPar")->ChildCount(), SmallLevel(4).horWallList.size() + SmallLevel(4).verWallList.size());
+    EXPECT_EQ(root->Find("WallPar")->ChildCount(),
+              SmallLevel(4).horWallList.size() + SmallLevel(4).verWallList.size());
     EXPECT_EQ(root->Find("ObstaclePar")->ChildCount(), 2u);
     EXPECT_EQ(root->Find("CarParkSpacePar")->ChildCount(), 2u);
-    ExpectNear(root->Find("CarParkSpacePar")->Child(0)->transform().LocalEuler(), {0, 180, 0}, "a down bay is turned");
+    ExpectNear(root->Find("CarParkSpacePar")->Child(0)->transform().LocalEuler(), {0, 180, 0},
+               "a down bay is turned");
 
     qe::Object* personPar = root->Find("PersonPar");
     EXPECT_EQ(ChildNames(personPar), (std::vector<std::string>{"PersonPack0", "PersonPack1"}))
@@ -129,7 +136,8 @@ TEST_F(LevelMgrBuild, PlacesTheRoadsTriggerBoxesOnTheLoop) {
         EXPECT_EQ(o->GetComponent<qe::MeshRenderer>(), nullptr) << b.name << " is invisible";
     }
     ExpectNear(turnPar->Find("upPoleCheck")->transform().LocalPosition(), {7.4f, 1, 20}, "upPoleCheck");
-    ExpectNear(turnPar->Find("nowOutPoleCheck")->transform().LocalPosition(), {7.4f, 1, 32}, "nowOutPoleCheck");
+    ExpectNear(turnPar->Find("nowOutPoleCheck")->transform().LocalPosition(), {7.4f, 1, 32},
+               "nowOutPoleCheck");
     EXPECT_EQ(Mgr().goodPos, (std::array<float, 4>{23.5f, 8.5f, 22.5f, 7.5f}));
 }
 
@@ -152,7 +160,8 @@ TEST_F(LevelMgrBuild, BendsAndGatesSetThePlayAreaBounds) {
     for (const auto& c : root->Children())
         if (c->Name() == "ControlPole(Clone)") gates.push_back(c.get());
     ASSERT_EQ(gates.size(), 2u);
-    ExpectNear(gates[0]->transform().LocalPosition(), {d.LeftPolePos.x - 1.5f, 0, d.LeftPolePos.z + 3}, "working gate");
+    ExpectNear(gates[0]->transform().LocalPosition(), {d.LeftPolePos.x - 1.5f, 0, d.LeftPolePos.z + 3},
+               "working gate");
     ExpectNear(gates[1]->transform().LocalEuler(), {0, 180, 0}, "the second gate is turned");
     EXPECT_EQ(Mgr().controlPole.Get(), gates[0]->GetComponent<ControlPole>());
 }
@@ -220,7 +229,9 @@ TEST_F(LevelMgrBuild, ReskinsCarsAndPedestriansOfTheRunningLevel) {
     for (size_t i = 0; i < carPar->ChildCount(); ++i) {
         qe::Object* realCar = carPar->Child(i)->Child(0)->Find("RealCar");
         EXPECT_EQ(ChildNames(realCar), (std::vector<std::string>{"PackBigCar3(Clone)"}));
-        EXPECT_EQ(realCar->Child(0)->Child(0)->GetComponent<qe::MeshRenderer>()->material->name.rfind("Car3_", 0), 0u);
+        EXPECT_EQ(
+            realCar->Child(0)->Child(0)->GetComponent<qe::MeshRenderer>()->material->name.rfind("Car3_", 0),
+            0u);
     }
     for (const auto& person : root->Find("PersonPar")->Children())
         EXPECT_EQ(ChildNames(person.get()), (std::vector<std::string>{"PackPerson5(Clone)"}));
@@ -235,7 +246,8 @@ TEST_F(LevelMgrBuild, SavedBoardRebuildsOnlyTheSavedCars) {
     Player().tempTime = 33;
     Player().tempWalk = 4;
     qe::Object* root = Rebuild(4);
-    EXPECT_EQ(ChildNames(root->Find("CarPar")), (std::vector<std::string>{"RightBigCarPack0", "DownSmallCarPack0"}));
+    EXPECT_EQ(ChildNames(root->Find("CarPar")),
+              (std::vector<std::string>{"RightBigCarPack0", "DownSmallCarPack0"}));
     EXPECT_EQ(Mgr().nowCarNums, 2);
     EXPECT_TRUE(Player().GetSaveTemp()) << "the HUD consumes the waiting board";
 }
@@ -295,8 +307,8 @@ TEST_F(GetNewLevelData, ThreeSavedCarsFillTheirLists) {
     EXPECT_EQ(k, 3);
     EXPECT_EQ(got.carBigRightList, (std::vector<Vec3>{{1, 0, 2}, {5, 0, 6}}));
     EXPECT_EQ(got.carSmallDownList, (std::vector<Vec3>{{3, 0, 4}}));
-    for (auto list : {&LevelDataSO::carBigDownList, &LevelDataSO::carMidRightList, &LevelDataSO::carMidDownList,
-                      &LevelDataSO::carSmallRightList})
+    for (auto list : {&LevelDataSO::carBigDownList, &LevelDataSO::carMidRightList,
+                      &LevelDataSO::carMidDownList, &LevelDataSO::carSmallRightList})
         EXPECT_TRUE((got.*list).empty());
     EXPECT_EQ(got.time, 41);
     EXPECT_EQ(got.walk, 7);

@@ -34,8 +34,8 @@ protected:
 struct Merge {
     const char* what;
     int type;
-    qe::Vec3 at;         // the car waiting at the lot edge
-    int otherSide;       // side map holding the other car
+    qe::Vec3 at;    // the car waiting at the lot edge
+    int otherSide;  // side map holding the other car
     qe::Vec3 other;
     bool free;
 };

@@ -37,7 +37,8 @@ protected:
             return loader.ReadText(path);
         });
         world.LoadScene(GameBoot::kFirstScene);
-        ASSERT_TRUE(run.Until([] { return App::GetLevelMgr() != nullptr; }, 5.0f)) << "the puzzle scene opens";
+        ASSERT_TRUE(run.Until([] { return App::GetLevelMgr() != nullptr; }, 5.0f))
+            << "the puzzle scene opens";
         run.Step();
         log.Clear();  // the shipped first level has no place in a test's camera table
     }

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "fakes/RecordingHost.h"
 #include "game/platform/MyAdType.h"
 #include "game/platform/MyAndroid.h"
 #include "game/shell/MyUtils.h"
-#include "fakes/RecordingHost.h"
 
 namespace {
 

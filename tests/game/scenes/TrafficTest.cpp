@@ -12,8 +12,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "fakes/RecordingHost.h"
 #include "game/data/DataMgr.h"
 #include "game/data/PrefsFolder.h"
@@ -89,9 +89,7 @@ protected:
         run.Drag(from, from + direction * pixels, 6);
     }
 
-    bool OnRoad(const qe::Ref<Car>& car) const {
-        return !car || car->parkState == CarParkState::FullOutPark;
-    }
+    bool OnRoad(const qe::Ref<Car>& car) const { return !car || car->parkState == CarParkState::FullOutPark; }
 
     PrefsFolder prefs;
     RecordingHost host;
@@ -133,7 +131,8 @@ TEST_F(Traffic, TheTutorialPlayedByItsFourSwipesWinsWithTheArrowsOneAfterTheOthe
     EXPECT_EQ(world.FindComponent<WinPanel>(), nullptr) << "the win panel waits for the ribbons";
     run.Seconds(1.7f);
     EXPECT_FALSE(App::GetUIMgr()->GetInsObj("ColorRibborn"));
-    EXPECT_TRUE(run.Until([&] { return world.FindComponent<WinPanel>() != nullptr; }, 1.0f)) << "then it opens";
+    EXPECT_TRUE(run.Until([&] { return world.FindComponent<WinPanel>() != nullptr; }, 1.0f))
+        << "then it opens";
     EXPECT_EQ(Player().GetLevel(), 2);
     EXPECT_TRUE(Cars().empty()) << "every body destroyed, containers kept";
     EXPECT_EQ(Player().GetTaskVO().smallCar, 2);
@@ -175,10 +174,12 @@ TEST_F(Traffic, TheFirstDragDecidesTheGestureAndFrozenPlayTakesNoSwipes) {
     EXPECT_FALSE(car->moveFront) << "a moving car takes no swipe";
     EXPECT_EQ(LevelHud::Instance->nowWalk, steps - 1) << "and two swipes on it cost one step";
     UMengReport::SetChannel(nullptr);
-    EXPECT_EQ(starts, std::vector<std::string>{"1"}) << "the level's start is reported on its first drag only";
+    EXPECT_EQ(starts, std::vector<std::string>{"1"})
+        << "the level's start is reported on its first drag only";
 }
 
-// Level 2: two short horizontal cars at the right edge, one above the other, and two vertical ones at the top.
+// Level 2: two short horizontal cars at the right edge, one above the other, and two vertical ones at the
+// top.
 class TrafficLevel2 : public Traffic {
 protected:
     void SetUp() override {
@@ -206,10 +207,12 @@ TEST_F(TrafficLevel2, CarsWaitAtTheEdgeForTheRoadTurnRoundTheLotLiftTheGateAndAr
     EXPECT_NEAR(glm::dot(first->body->velocity, {0, 0, -1}), first->speed, 0.5f) << "down the right road";
 
     Swipe(*second, kRightLot);
-    ASSERT_TRUE(run.Until([&] { return second->parkState == CarParkState::OutPark; }, 1.0f)) << "stops at the edge";
+    ASSERT_TRUE(run.Until([&] { return second->parkState == CarParkState::OutPark; }, 1.0f))
+        << "stops at the edge";
     EXPECT_TRUE(second->crowed);
     EXPECT_FALSE(Mgr().CheckCanOut(1, *second)) << "the first car comes down toward it";
-    EXPECT_TRUE(run.Until([&] { return world.FindComponent<Express>() != nullptr; }, 0.5f)) << "a waiting bubble";
+    EXPECT_TRUE(run.Until([&] { return world.FindComponent<Express>() != nullptr; }, 0.5f))
+        << "a waiting bubble";
     int waited = 0;
     while (second->parkState == CarParkState::OutPark && waited < 300) {
         EXPECT_LT(glm::length(second->body->velocity), 1e-3f);
@@ -249,7 +252,8 @@ TEST_F(TrafficLevel2, CarsWaitAtTheEdgeForTheRoadTurnRoundTheLotLiftTheGateAndAr
     EXPECT_NEAR(dropped - std::max(fullyUp, lastRenew), 2.0, 0.25) << "down 2 s after the last car";
     EXPECT_EQ(Mgr().nowCarNums, 2);
     EXPECT_EQ(Player().GetTaskVO().smallCar, 2);
-    EXPECT_TRUE(run.Until([&] { return gate.poleTra->transform().LocalPosition().y < ControlPole::kDownHeight; }, 2))
+    EXPECT_TRUE(
+        run.Until([&] { return gate.poleTra->transform().LocalPosition().y < ControlPole::kDownHeight; }, 2))
         << "the arm comes to rest";
 }
 

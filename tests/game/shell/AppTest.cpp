@@ -8,18 +8,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "game/shell/App.h"
-#include "game/shell/DontDestroy.h"
-#include "game/shell/MyObjectExt.h"
 #include "fakes/RecordingHost.h"
 #include "game/data/DataMgr.h"
 #include "game/data/PrefsFolder.h"
 #include "game/platform/UMengReport.h"
+#include "game/shell/App.h"
+#include "game/shell/DontDestroy.h"
+#include "game/shell/MyObjectExt.h"
 
 namespace {
 
 TEST(LevelFiles, LevelNumbersMapOntoFilesAndCycleFromTwo) {
-    const std::pair<int, int> cases[] = {{1, 1},     {499, 499}, {500, 500}, {501, 2},   {502, 3},
+    const std::pair<int, int> cases[] = {{1, 1},     {499, 499}, {500, 500}, {501, 2},    {502, 3},
                                          {998, 499}, {999, 500}, {1000, 2},  {1498, 500}, {1499, 2}};
     for (auto [level, file] : cases) {
         EXPECT_EQ(App::LevelFileNumber(level), file) << level;
@@ -111,7 +111,8 @@ TEST_F(PuzzleScene, SkinTargetsAreTheNextLevelSkinOrTenThousand) {
 
     app->m_Particles = {{SkinType::Particle, 0, UnlockType::Level, 10}};
     app->m_Cars = {{SkinType::Car, 0, UnlockType::Level, 5}, {SkinType::Car, 1, UnlockType::Coin, 7}};
-    app->m_Persons = {{SkinType::Person, 0, UnlockType::Video, 6}, {SkinType::Person, 1, UnlockType::Level, 40}};
+    app->m_Persons = {{SkinType::Person, 0, UnlockType::Video, 6},
+                      {SkinType::Person, 1, UnlockType::Level, 40}};
     struct Case {
         float level;
         bool bigAndSame;
@@ -130,14 +131,18 @@ TEST_F(PuzzleScene, WinningALevelUnlocksItsLevelSkinsAndReportsEachOnce) {
     });
     DataMgr* data = DontDestroy::Create(world)->GetDataMgr();
     App* app = MakeApp();
-    app->m_Particles = {{SkinType::Particle, 0, UnlockType::Level, 0}, {SkinType::Particle, 1, UnlockType::Level, 3}};
-    app->m_Cars = {{SkinType::Car, 0, UnlockType::Level, 0}, {SkinType::Car, 1, UnlockType::Coin, 1},
+    app->m_Particles = {{SkinType::Particle, 0, UnlockType::Level, 0},
+                        {SkinType::Particle, 1, UnlockType::Level, 3}};
+    app->m_Cars = {{SkinType::Car, 0, UnlockType::Level, 0},
+                   {SkinType::Car, 1, UnlockType::Coin, 1},
                    {SkinType::Car, 2, UnlockType::Level, 2}};
-    app->m_Persons = {{SkinType::Person, 0, UnlockType::Level, 0}, {SkinType::Person, 1, UnlockType::Level, 3},
+    app->m_Persons = {{SkinType::Person, 0, UnlockType::Level, 0},
+                      {SkinType::Person, 1, UnlockType::Level, 3},
                       {SkinType::Person, 2, UnlockType::Level, 9}};
 
     app->CheckAndUnLockLevelSome(3);
-    EXPECT_EQ(reports, (std::vector<std::string>{"UnlockSkinParticle 2", "UnlockSkinCar 3", "UnlockSkinPerson 2"}))
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{"UnlockSkinParticle 2", "UnlockSkinCar 3", "UnlockSkinPerson 2"}))
         << "skins already unlocked are not reported; the coin skin waits for coins";
     EXPECT_FALSE(data->IsUnlocked(SkinType::Car, 1));
     EXPECT_FALSE(data->IsUnlocked(SkinType::Person, 2));
@@ -153,8 +158,8 @@ TEST_F(PuzzleScene, WinningALevelUnlocksItsLevelSkinsAndReportsEachOnce) {
 TEST_F(PuzzleScene, TasksCountAsDoneFromTheDaysCounters) {
     DataMgr* data = DontDestroy::Create(world)->GetDataMgr();
     App* app = MakeApp();
-    app->m_Tasks = {{0, 10, "", 3}, {1, 10, "", 1}, {2, 20, "", 2}, {3, 20, "", 5}, {4, 40, "", 2}, {7, 0, "", 0},
-                    {-1, 0, "", 1}};
+    app->m_Tasks = {{0, 10, "", 3}, {1, 10, "", 1}, {2, 20, "", 2}, {3, 20, "", 5},
+                    {4, 40, "", 2}, {7, 0, "", 0},  {-1, 0, "", 1}};
     TaskVO& vo = data->GetTaskVO();
     vo = {3, 0, 2, 119};
     qe::LogCapture log;

@@ -7,11 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
+#include "fakes/RecordingHost.h"
+#include "game/data/PrefsFolder.h"
 #include "game/platform/HostMessageTarget.h"
 #include "game/platform/MyAndroid.h"
 #include "game/shell/DontDestroy.h"
-#include "fakes/RecordingHost.h"
-#include "game/data/PrefsFolder.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ TEST_F(Persistent, FirstActivationRunsTheHostStartSequenceInOrder) {
     run.Step();
     EXPECT_EQ(host.Methods(),
               (std::vector<std::string>{"setHostInfo", "initAds", "isLogDebug", "isUiDebug", "showBanner"}));
-    EXPECT_EQ(host.calls[0].args, (std::vector<HostActivity::Value>{std::string("DontDestroy"),
-                                                                    std::string("OnAndroidMsg")}));
+    EXPECT_EQ(host.calls[0].args,
+              (std::vector<HostActivity::Value>{std::string("DontDestroy"), std::string("OnAndroidMsg")}));
     EXPECT_TRUE(DontDestroy::bLogDebug);
     EXPECT_FALSE(DontDestroy::bUIDebug);
     EXPECT_EQ(log.Count(qe::LogLevel::Info, "AppDebug:True"), 1);
@@ -140,7 +140,9 @@ TEST_F(Persistent, HostMessagesArriveByMethodName) {
 TEST_F(Persistent, SubscriptionAnswersReachOnlyAnOpenDialog) {
     struct Dialog : DontDestroy::SubcribeTarget {
         std::vector<std::string> got;
-        void OnReceivePoint(int x, int y) override { got.push_back(std::to_string(x) + "," + std::to_string(y)); }
+        void OnReceivePoint(int x, int y) override {
+            got.push_back(std::to_string(x) + "," + std::to_string(y));
+        }
         void OnAgreeSubcribe() override { got.push_back("agree"); }
         void OnDisAgreeSubcribe() override { got.push_back("disagree"); }
     } dialog;
@@ -167,8 +169,8 @@ TEST_F(Persistent, ShadowMessagesSwitchTheFirstLight) {
 }
 
 TEST(LevelMapping, LevelsPastTheLastFileCycleFromFileTwo) {
-    const std::pair<int, int> cases[] = {{1, 1},   {2, 2},    {500, 500}, {501, 2},   {502, 3},
-                                         {998, 499}, {999, 500}, {1000, 2}, {1498, 500}, {1499, 2}};
+    const std::pair<int, int> cases[] = {{1, 1},     {2, 2},     {500, 500}, {501, 2},    {502, 3},
+                                         {998, 499}, {999, 500}, {1000, 2},  {1498, 500}, {1499, 2}};
     for (auto [level, file] : cases) EXPECT_EQ(DontDestroy::CalculateLoadedLevel(level, 2), file) << level;
     EXPECT_EQ(DontDestroy::CalculateLoadedLevel(510, 10), 19) << "another repeat start";
 }

@@ -12,9 +12,9 @@ namespace {
 
 TEST(ProvinceName, ShortensToTwoCharactersWithItsExceptions) {
     const std::pair<std::string, std::string> cases[] = {
-        {"广东省", "广东"},    {"内蒙古自治区", "内蒙"}, {"黑龙江省", "黑龙江"}, {"未知地区", "省"},
-        {"未知", "省"},        {"", "省"},               {"京", "省"},           {"上海", "上海"},
-        {"Ontario", "On"},
+        {"广东省", "广东"}, {"内蒙古自治区", "内蒙"}, {"黑龙江省", "黑龙江"},
+        {"未知地区", "省"}, {"未知", "省"},           {"", "省"},
+        {"京", "省"},       {"上海", "上海"},         {"Ontario", "On"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(MyUtils::GetSimpleProvinceName(in), out) << in;
 }
@@ -24,15 +24,15 @@ TEST(Remap, IsLinearAndUnclamped) {
         float value, expected;
     };
     const Case cases[] = {{0.5625f, 10.0f}, {0.45f, 0.0f}, {0.4f, -4.444f}, {0.50625f, 5.0f}};
-    for (const Case& c : cases) EXPECT_NEAR(MyUtils::Remap(c.value, 0.5625f, 0.45f, 10, 0), c.expected, 1e-3f);
+    for (const Case& c : cases)
+        EXPECT_NEAR(MyUtils::Remap(c.value, 0.5625f, 0.45f, 10, 0), c.expected, 1e-3f);
 }
 
 TEST(ScreenBox, MeasuresFromTheTopLeftInViewportUnits) {
     // A camera that maps world x, y straight to viewport units over a 100-unit screen.
     auto toViewport = [](const qe::Vec3& p) { return qe::Vec3(p.x / 100, p.y / 100, 0); };
-    auto box = MyUtils::GetScreenBox({qe::Vec3(10, 20, 0), qe::Vec3(10, 60, 0), qe::Vec3(50, 60, 0),
-                                      qe::Vec3(50, 20, 0)},
-                                     toViewport);
+    auto box = MyUtils::GetScreenBox(
+        {qe::Vec3(10, 20, 0), qe::Vec3(10, 60, 0), qe::Vec3(50, 60, 0), qe::Vec3(50, 20, 0)}, toViewport);
     EXPECT_NEAR(box.x, 0.1f, 1e-6f);
     EXPECT_NEAR(box.y, 0.4f, 1e-6f);
     EXPECT_NEAR(box.w, 0.4f, 1e-6f);

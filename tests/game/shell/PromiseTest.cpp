@@ -59,7 +59,12 @@ TEST(PromiseSequence, StartsEachPromiseAfterThePreviousFinished) {
 
 TEST(PromiseSequence, ImmediateWorkersChainWithinTheCall) {
     std::vector<int> order;
-    auto now = [&](int i) { return Promise::Make([&order, i](Promise::Finish f) { order.push_back(i); f(); }); };
+    auto now = [&](int i) {
+        return Promise::Make([&order, i](Promise::Finish f) {
+            order.push_back(i);
+            f();
+        });
+    };
     bool done = false;
     Promise::Sequence({now(1), now(2)}, [&] { done = true; });
     EXPECT_EQ(order, (std::vector<int>{1, 2}));

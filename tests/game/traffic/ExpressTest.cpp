@@ -29,8 +29,8 @@ protected:
 
     Express* Open(const char* name) {
         std::string error;
-        auto tpl = std::dynamic_pointer_cast<const qe::TemplateAsset>(
-            loader.LoadNow(std::string("Assets/Quillon/GameRes/NormaleRes/UI/Express/") + name + ".json", &error));
+        auto tpl = std::dynamic_pointer_cast<const qe::TemplateAsset>(loader.LoadNow(
+            std::string("Assets/Quillon/GameRes/NormaleRes/UI/Express/") + name + ".json", &error));
         EXPECT_TRUE(tpl) << error;
         if (!tpl) return nullptr;
         qe::Object* o = world.Instantiate(*tpl->root, canvas);

@@ -11,7 +11,9 @@ namespace {
 constexpr int kRows = 90, kCols = 40;
 using Grid = std::vector<std::vector<int>>;
 
-Grid Empty() { return Grid(kRows, std::vector<int>(kCols, 0)); }
+Grid Empty() {
+    return Grid(kRows, std::vector<int>(kCols, 0));
+}
 
 // A map in the model's shape: lot at rows 41-72, columns 10-29, road loop around it.
 struct MapBuilder {
@@ -32,13 +34,17 @@ struct MapBuilder {
         std::string s = " <layer id=\"" + std::to_string(id) + "\" name=\"" + name +
                         "\" width=\"40\" height=\"90\">\n  <data encoding=\"csv\">\n";
         for (size_t r = 0; r < g.size(); ++r)
-            for (size_t c = 0; c < g[r].size(); ++c) s += std::to_string(g[r][c]) + (r + 1 == g.size() && c + 1 == g[r].size() ? "" : ",");
+            for (size_t c = 0; c < g[r].size(); ++c)
+                s += std::to_string(g[r][c]) + (r + 1 == g.size() && c + 1 == g[r].size() ? "" : ",");
         return s + "\n</data>\n </layer>\n";
     }
 
     TmxMap Map() const {
-        std::string s = "<?xml version=\"1.0\"?>\n<map width=\"40\" height=\"90\" tilewidth=\"16\" tileheight=\"16\">\n";
-        if (step >= 0) s += " <properties><property name=\"step\" type=\"int\" value=\"" + std::to_string(step) + "\"/></properties>\n";
+        std::string s =
+            "<?xml version=\"1.0\"?>\n<map width=\"40\" height=\"90\" tilewidth=\"16\" tileheight=\"16\">\n";
+        if (step >= 0)
+            s += " <properties><property name=\"step\" type=\"int\" value=\"" + std::to_string(step) +
+                 "\"/></properties>\n";
         s += Layer(2, "road", road) + Layer(5, "cars", cars);
         for (size_t i = 0; i < people.size(); ++i) s += Layer(int(7 + i), "people", people[i]);
         return TmxMap::Parse(s + "</map>\n", "small.tmx");
@@ -110,7 +116,8 @@ TEST(SolutionTimerTest, OneCarDrivesToTheEdgeThenRoundTheLoopToTheGate) {
     m.step = 1;
     m.people.clear();
     LevelDataSO d = LevelCompiler::Build(m.Map(), 5);
-    // Five cells to the right edge; then 5 to the lane, 14.5 down, 25 along the bottom, 60.5 up past the gate.
+    // Five cells to the right edge; then 5 to the lane, 14.5 down, 25 along the bottom, 60.5 up past the
+    // gate.
     double expected = SolutionTimer::kOpening + SolutionTimer::kSwipeGap + 5 / SolutionTimer::kInSpeed +
                       (5 + 14.5 + 25 + 60.5) / SolutionTimer::kRoadSpeed;
     EXPECT_NEAR(SolutionTimer::PlaySeconds(d, {{0, SwipeDir::Right}}), expected, 1e-4);
@@ -127,8 +134,8 @@ TEST(SolutionTimerTest, AMergingCarWaitsForACarComingDownItsRoad) {
     using T = SolutionTimer;
     double firstMerges = T::kOpening + T::kSwipeGap + 16 / T::kInSpeed;
     double secondAsks = firstMerges + T::kSwipeGap + 7 / T::kInSpeed;
-    // The first car turns down the right road at z 51.5 and is level with the second (z 36), exactly 4 away, 35
-    // units on; until then it is coming within the wide gap, so the second asks again until it has passed.
+    // The first car turns down the right road at z 51.5 and is level with the second (z 36), exactly 4 away,
+    // 35 units on; until then it is coming within the wide gap, so the second asks again until it has passed.
     int retries = 0;
     while (secondAsks + retries * T::kRetry <= firstMerges + 35 / T::kRoadSpeed + 1e-5) ++retries;
     double secondDone = secondAsks + retries * T::kRetry + (4 + 21.5 + 25 + 60.5) / T::kRoadSpeed;
@@ -163,14 +170,17 @@ INSTANTIATE_TEST_SUITE_P(
                "pedestrian layer 7: point 3 is not on a free cell of the lot"},
         BadMap{"OnePointRoute", [](MapBuilder& m) { m.people[1][60][12] = 65; },
                "pedestrian layer 8 has a route of one point"},
-        BadMap{"RouteCutsACorner", [](MapBuilder& m) { m.people[0][56][15] = 67; }, "are not in one row or column"},
+        BadMap{"RouteCutsACorner", [](MapBuilder& m) { m.people[0][56][15] = 67; },
+               "are not in one row or column"},
         BadMap{"RouteGap", [](MapBuilder& m) { m.people[0][55][13] = 67; }, "has no point 2"},
         BadMap{"CarsOverlap", [](MapBuilder& m) { m.cars[62][21] = 34, m.step = 4; }, "overlaps car"},
         BadMap{"StepDisagrees", [](MapBuilder& m) { m.step = 9; }, "step property says 9 cars"},
         BadMap{"CarOffTheLot", [](MapBuilder& m) { m.cars[20][3] = 34, m.step = 4; }, "lies outside the lot"},
         BadMap{"RoadGap", [](MapBuilder& m) { m.road[75][20] = 0; }, "the bottom road has a gap at x 20"},
-        BadMap{"RoadInsideTheLot", [](MapBuilder& m) { m.road[60][32] = 0; }, "the road loop does not run around the lot"},
-        BadMap{"NoWayOut", [](MapBuilder& m) { m.cars[60][29] = m.cars[61][29] = 41; }, "the lot cannot be emptied"}),
+        BadMap{"RoadInsideTheLot", [](MapBuilder& m) { m.road[60][32] = 0; },
+               "the road loop does not run around the lot"},
+        BadMap{"NoWayOut", [](MapBuilder& m) { m.cars[60][29] = m.cars[61][29] = 41; },
+               "the lot cannot be emptied"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelCompilerTest, TutorialSendsOneCarAtATimeRightDownRightUp) {

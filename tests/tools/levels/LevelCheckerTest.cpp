@@ -43,7 +43,8 @@ class LevelCheckerFaultTest : public testing::TestWithParam<Spoil> {};
 TEST_P(LevelCheckerFaultTest, NamesTheFault) {
     Good g = Tutorial();
     GetParam().spoil(g);
-    std::vector<std::string> faults = LevelChecker::Check(g.data, 1, g.solution.level ? &g.solution : nullptr);
+    std::vector<std::string> faults =
+        LevelChecker::Check(g.data, 1, g.solution.level ? &g.solution : nullptr);
     std::string all;
     for (const auto& f : faults) all += f + "\n";
     EXPECT_NE(all.find(GetParam().fault), std::string::npos) << all;
@@ -52,26 +53,48 @@ TEST_P(LevelCheckerFaultTest, NamesTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, LevelCheckerFaultTest,
     testing::Values(
-        Spoil{"OneBend", [](Good& g) { g.data.LeftDownRoadList.pop_back(); }, "LeftDownRoadList holds 1 bends, not 2"},
+        Spoil{"OneBend", [](Good& g) { g.data.LeftDownRoadList.pop_back(); },
+              "LeftDownRoadList holds 1 bends, not 2"},
         Spoil{"NoRightRoad",
               [](Good& g) {
-                  std::erase_if(g.data.horRoadList, [&](const qe::Vec3& c) { return c.x == g.data.RightTopRoad.x; });
+                  std::erase_if(g.data.horRoadList,
+                                [&](const qe::Vec3& c) { return c.x == g.data.RightTopRoad.x; });
               },
               "the right road strip is empty"},
         Spoil{"NoBottomRoad", [](Good& g) { g.data.verRoadList.clear(); }, "the bottom road strip is empty"},
-        Spoil{"WrongCount", [](Good& g) { g.data.allCarNums = 5; }, "allCarNums is 5 but the car lists hold 4"},
-        Spoil{"Overlap", [](Good& g) { g.data.carSmallDownList.push_back({21, 0, 39.5f}); }, "overlaps car"},
-        Spoil{"OffTheLot", [](Good& g) { g.data.carBigDownList.push_back({5, 0, 30.5f}); }, "does not lie inside the lot"},
+        Spoil{"WrongCount", [](Good& g) { g.data.allCarNums = 5; },
+              "allCarNums is 5 but the car lists hold 4"},
+        Spoil{"Overlap",
+              [](Good& g) {
+                  g.data.carSmallDownList.push_back({21, 0, 39.5f});
+              },
+              "overlaps car"},
+        Spoil{"OffTheLot",
+              [](Good& g) {
+                  g.data.carBigDownList.push_back({5, 0, 30.5f});
+              },
+              "does not lie inside the lot"},
         Spoil{"NoSlack", [](Good& g) { g.data.walk = 4; }, "walk 4 leaves no slack over the 4-swipe win"},
-        Spoil{"WinFails", [](Good& g) { std::swap(g.solution.moves[0], g.solution.moves[1]); }, "the recorded win fails"},
+        Spoil{"WinFails", [](Good& g) { std::swap(g.solution.moves[0], g.solution.moves[1]); },
+              "the recorded win fails"},
         Spoil{"NoWin", [](Good& g) { g.solution.level = 0; }, "no recorded win"},
         Spoil{"TutorialCarMoved", [](Good& g) { g.data.carSmallRightList[0].z += 1; },
               "the tutorial needs exactly one car at each z 37, 38, 40 and 41"},
-        Spoil{"LonePedestrian", [](Good& g) { g.data.humanList = {{{12.5f, 0, 30.5f}}}; }, "has one point"},
-        Spoil{"PedestrianOnACar", [](Good& g) { g.data.humanList = {{{20.5f, 0, 36.5f}, {20.5f, 0, 35.5f}}}; },
+        Spoil{"LonePedestrian",
+              [](Good& g) {
+                  g.data.humanList = {{{12.5f, 0, 30.5f}}};
+              },
+              "has one point"},
+        Spoil{"PedestrianOnACar",
+              [](Good& g) {
+                  g.data.humanList = {{{20.5f, 0, 36.5f}, {20.5f, 0, 35.5f}}};
+              },
               "a point off the free cells"},
         // The first tutorial car leaves to the right along z 36..38, right over this route.
-        Spoil{"PedestrianOnTheWin", [](Good& g) { g.data.humanList = {{{25.5f, 0, 36.5f}, {26.5f, 0, 36.5f}}}; },
+        Spoil{"PedestrianOnTheWin",
+              [](Good& g) {
+                  g.data.humanList = {{{25.5f, 0, 36.5f}, {26.5f, 0, 36.5f}}};
+              },
               "humanList[0] walks where the recorded win drives a car"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -115,7 +138,8 @@ TEST(LevelPipelineTest, MakesTheSameSoundLevelsOnEveryRun) {
         ASSERT_TRUE(LevelPipeline::Make(o));
         o.from = o.to = 450;
         ASSERT_TRUE(LevelPipeline::Make(o));
-        for (int n : {1, 2, 3, 450}) texts[run] += Read(fs::path(o.outDir) / ("lv_" + std::to_string(n) + ".json"));
+        for (int n : {1, 2, 3, 450})
+            texts[run] += Read(fs::path(o.outDir) / ("lv_" + std::to_string(n) + ".json"));
         texts[run] += Read(fs::path(o.outDir) / LevelPipeline::kSolutionsFile);
         CheckOptions c;
         c.dir = o.outDir;

@@ -30,7 +30,9 @@ void CloseLot(ProduceCarMap& g) {
     for (int r = 0; r < g.inWidth; ++r)
         for (int c = 0; c < g.inLength; ++c) {
             bool edgeRow = r == 0 || r == g.inWidth - 1, edgeCol = c == 0 || c == g.inLength - 1;
-            g.mapState[size_t(r)][size_t(c)] = edgeRow ? ProduceCarMap::kHorWall : edgeCol ? ProduceCarMap::kVerWall : 0;
+            g.mapState[size_t(r)][size_t(c)] = edgeRow   ? ProduceCarMap::kHorWall
+                                               : edgeCol ? ProduceCarMap::kVerWall
+                                                         : 0;
         }
 }
 
@@ -38,7 +40,8 @@ std::vector<std::pair<int, int>> Anchors(const ProduceCarMap& g) {
     std::vector<std::pair<int, int>> out;
     for (int r = 0; r < g.inWidth; ++r)
         for (int c = 0; c < g.inLength; ++c)
-            if (g.mapState[size_t(r)][size_t(c)] >= 33 && g.mapState[size_t(r)][size_t(c)] <= 38) out.push_back({r, c});
+            if (g.mapState[size_t(r)][size_t(c)] >= 33 && g.mapState[size_t(r)][size_t(c)] <= 38)
+                out.push_back({r, c});
     return out;
 }
 
@@ -58,16 +61,18 @@ TEST(ProduceCarMapTest, EveryWallOpeningIsAtLeastTwoCellsWide) {
                     ASSERT_TRUE(v == 0 || v == wall) << v;
                     if (v == 0) ++run;
                     if (v != 0 || i == n - 2) {
-                        ASSERT_TRUE(run == 0 || run >= 2) << "opening of " << run << " at " << i << ", emptyWall "
-                                                          << emptyWall << ", seed " << seed;
+                        ASSERT_TRUE(run == 0 || run >= 2) << "opening of " << run << " at " << i
+                                                          << ", emptyWall " << emptyWall << ", seed " << seed;
                         run = 0;
                     }
                 }
             };
             checkEdge([&](int c) { return g.mapState[0][size_t(c)]; }, cols, ProduceCarMap::kHorWall);
-            checkEdge([&](int c) { return g.mapState[size_t(rows - 1)][size_t(c)]; }, cols, ProduceCarMap::kHorWall);
+            checkEdge([&](int c) { return g.mapState[size_t(rows - 1)][size_t(c)]; }, cols,
+                      ProduceCarMap::kHorWall);
             checkEdge([&](int r) { return g.mapState[size_t(r)][0]; }, rows, ProduceCarMap::kVerWall);
-            checkEdge([&](int r) { return g.mapState[size_t(r)][size_t(cols - 1)]; }, rows, ProduceCarMap::kVerWall);
+            checkEdge([&](int r) { return g.mapState[size_t(r)][size_t(cols - 1)]; }, rows,
+                      ProduceCarMap::kVerWall);
         }
     }
 }
@@ -101,7 +106,8 @@ TEST_P(ProduceCarMapLaneTest, WalksStackCarsFromTheFarEnd) {
     g.crowedRate = 100;
     g.produceSmall = g.produceMiddle = 100;
     g.wrongProduceTimes = 3;
-    if (GetParam().lane.limitValue >= 0) g.mapState[size_t(GetParam().lane.limitValue)][5] = ProduceCarMap::kObstacle;
+    if (GetParam().lane.limitValue >= 0)
+        g.mapState[size_t(GetParam().lane.limitValue)][5] = ProduceCarMap::kObstacle;
     g.TryProduce({Point{}, GetParam().lane});
     EXPECT_EQ(Anchors(g), GetParam().anchors);
     EXPECT_EQ(g.produceCarNums, int(GetParam().anchors.size()));
@@ -114,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         LaneCase{"TopEdgeFailsAtOnce", {0, 5, Use::UpToDown, -1}, {}},
         LaneCase{"RightEdgeFailsAtOnce", {10, 19, Use::RightToLeft, -1}, {}},
         LaneCase{"BottomEdgeFillsUpward", {31, 5, Use::DownToUp, -1}, {{3, 5}, {6, 5}, {9, 5}}},
-        LaneCase{"LeftEdgeFillsToTheRightWall", {10, 0, Use::LeftToRight, -1}, {{10, 10}, {10, 13}, {10, 16}}},
+        LaneCase{
+            "LeftEdgeFillsToTheRightWall", {10, 0, Use::LeftToRight, -1}, {{10, 10}, {10, 13}, {10, 16}}},
         LaneCase{"ObstacleEndsTheWalk", {31, 5, Use::DownToUp, 20}, {{23, 5}, {26, 5}, {29, 5}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -127,8 +134,10 @@ TEST(ProduceCarMapTest, CrowdRateDecidesWhichPositionsAreTried) {
         g.produceSmall = g.produceMiddle = 100;
         g.wrongProduceTimes = 20;
         g.TryProduce({Point{}, Point{0, 5, Use::UpToDown, -1}});
-        if (rate == 100) EXPECT_EQ(g.produceCarNums, 0);
-        else EXPECT_GT(g.produceCarNums, 0);
+        if (rate == 100)
+            EXPECT_EQ(g.produceCarNums, 0);
+        else
+            EXPECT_GT(g.produceCarNums, 0);
     }
 }
 
@@ -160,13 +169,17 @@ TEST(ProduceCarMapTest, BadSettingsAreRefusedWithTheirMessages) {
         int crowd, small, middle, big;
         const char* message;
     };
-    for (const Case& k : {Case{101, 70, 20, 10, "车辆拥挤度不可过百"}, Case{80, 70, 30, 10, "生成车的概率总和大于100请重新设置"}}) {
+    for (const Case& k : {Case{101, 70, 20, 10, "车辆拥挤度不可过百"},
+                          Case{80, 70, 30, 10, "生成车的概率总和大于100请重新设置"}}) {
         qe::LogCapture log;
         ProduceCarMap g = Generator(1);
-        g.crowedRate = k.crowd, g.produceSmallSet = k.small, g.produceMiddleSet = k.middle, g.produceBigSet = k.big;
+        g.crowedRate = k.crowd, g.produceSmallSet = k.small, g.produceMiddleSet = k.middle,
+        g.produceBigSet = k.big;
         EXPECT_FALSE(g.Start());
         EXPECT_EQ(log.Count(qe::LogLevel::Info, std::string("<color=#FF4100>") + k.message + "</color>"), 1);
-        EXPECT_EQ(log.Count(qe::LogLevel::Info, "<color=#FF4100>配置有误生成失败，请重新设置配置后再启动</color>"), 1);
+        EXPECT_EQ(
+            log.Count(qe::LogLevel::Info, "<color=#FF4100>配置有误生成失败，请重新设置配置后再启动</color>"),
+            1);
     }
 }
 
@@ -206,9 +219,11 @@ TEST_F(ProduceCarMapFilesTest, WritesMapsWithTheirPlaceholdersFilled) {
     EXPECT_EQ(log.Count(qe::LogLevel::Info, "<color=#FF4100>生成完成,耗时:"), 1);
     std::vector<std::string> ids;
     for (int n : {5, 6}) {
-        std::filesystem::path file = dir / "DevRes" / "Data" / "NewMaps" / ("lv_" + std::to_string(n) + ".tmx");
+        std::filesystem::path file =
+            dir / "DevRes" / "Data" / "NewMaps" / ("lv_" + std::to_string(n) + ".tmx");
         std::string text = Read(file);
-        for (const char* left : {"++", "--", "InsteadId"}) EXPECT_EQ(text.find(left), std::string::npos) << left;
+        for (const char* left : {"++", "--", "InsteadId"})
+            EXPECT_EQ(text.find(left), std::string::npos) << left;
         TmxMap map = TmxMap::Parse(text, file.string());
         const TmxLayer* cars = map.Find("cars");
         ASSERT_NE(cars, nullptr);
@@ -219,7 +234,8 @@ TEST_F(ProduceCarMapFilesTest, WritesMapsWithTheirPlaceholdersFilled) {
         for (const auto& l : map.layers)
             if (l.name == "people") ids.push_back(l.id);
     }
-    EXPECT_EQ(ids, (std::vector<std::string>{"999", "1000", "1001", "1002"})) << "numbering runs on from map to map";
+    EXPECT_EQ(ids, (std::vector<std::string>{"999", "1000", "1001", "1002"}))
+        << "numbering runs on from map to map";
 }
 
 TEST_F(ProduceCarMapFilesTest, AnUnreadableModelWritesNothing) {

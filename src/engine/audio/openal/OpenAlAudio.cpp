@@ -60,7 +60,8 @@ OpenAlAudio::Voice* OpenAlAudio::FreeVoice() {
 }
 
 void OpenAlAudio::Play(const std::shared_ptr<const AudioClip>& clip, float volume, int group) {
-    if (!clip || clip->samples.empty() || clip->channels < 1 || clip->channels > 2 || clip->sampleRate <= 0) return;
+    if (!clip || clip->samples.empty() || clip->channels < 1 || clip->channels > 2 || clip->sampleRate <= 0)
+        return;
     Voice* v = FreeVoice();
     if (!v) return;  // every voice busy: the newest sound is the one dropped
     // Drop buffers of clips nobody holds any more (their voices are done, FreeVoice cleared them).

@@ -17,7 +17,9 @@ namespace qe {
 
 namespace {
 
-DesktopInput* InputOf(GLFWwindow* w) { return static_cast<DesktopInput*>(glfwGetWindowUserPointer(w)); }
+DesktopInput* InputOf(GLFWwindow* w) {
+    return static_cast<DesktopInput*>(glfwGetWindowUserPointer(w));
+}
 
 void SyncSize(GLFWwindow* w) {
     int ww, wh, fw, fh;
@@ -29,7 +31,8 @@ void SyncSize(GLFWwindow* w) {
 void WireWindow(GLFWwindow* w, DesktopInput& input) {
     glfwSetWindowUserPointer(w, &input);
     glfwSetCursorPosCallback(w, [](GLFWwindow* win, double x, double y) { InputOf(win)->OnCursor(x, y); });
-    glfwSetMouseButtonCallback(w, [](GLFWwindow* win, int b, int a, int) { InputOf(win)->OnMouseButton(b, a); });
+    glfwSetMouseButtonCallback(w,
+                               [](GLFWwindow* win, int b, int a, int) { InputOf(win)->OnMouseButton(b, a); });
     glfwSetScrollCallback(w, [](GLFWwindow* win, double dx, double dy) { InputOf(win)->OnScroll(dx, dy); });
     glfwSetKeyCallback(w, [](GLFWwindow* win, int k, int, int a, int) { InputOf(win)->OnKey(k, a); });
     glfwSetWindowFocusCallback(w, [](GLFWwindow* win, int f) { InputOf(win)->OnFocus(f == GLFW_TRUE); });
@@ -51,7 +54,8 @@ int RunDesktop(World& world, const FrontEndOptions& options) {
     if (options.offscreen) {
         context = GlContext::OpenOffscreen(options.width, options.height, &error);
     } else {
-        int ww = int(float(options.width) / options.windowScale), wh = int(float(options.height) / options.windowScale);
+        int ww = int(float(options.width) / options.windowScale),
+            wh = int(float(options.height) / options.windowScale);
         context = GlContext::OpenWindow(ww, wh, options.title, &error);
     }
     if (!context) {

@@ -8,7 +8,7 @@ namespace qe {
 class World;
 
 struct FrontEndOptions {
-    int width = 720;    ///< pixels of the game's screen
+    int width = 720;  ///< pixels of the game's screen
     int height = 1280;
     /// Window size = screen / this, so a phone-sized screen fits a desktop monitor.
     float windowScale = 1.6f;

@@ -12,7 +12,8 @@ public:
     virtual ~GlContext() = default;
 
     /// A visible window of `width` x `height` screen units; null with `error` set when none opens.
-    static std::unique_ptr<GlContext> OpenWindow(int width, int height, const std::string& title, std::string* error);
+    static std::unique_ptr<GlContext> OpenWindow(int width, int height, const std::string& title,
+                                                 std::string* error);
     /// A context with no display at all, drawing into a `width` x `height` pixel framebuffer.
     static std::unique_ptr<GlContext> OpenOffscreen(int width, int height, std::string* error);
     /// True when a window system is reachable (X11 or Wayland display set).

@@ -12,7 +12,7 @@ class Font;
 
 struct AtlasGlyph {
     int width = 0, height = 0;
-    int left = 0, top = 0;       ///< offset from the pen on the baseline, y up, pixels
+    int left = 0, top = 0;                 ///< offset from the pen on the baseline, y up, pixels
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  ///< v0 at the glyph's top row
 };
 

@@ -36,7 +36,8 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(const char* name, const char* vertex, const char* fragment, bool gles, std::string* error) {
+bool GlProgram::Build(const char* name, const char* vertex, const char* fragment, bool gles,
+                      std::string* error) {
     std::string log;
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, gles, &log);
     GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, gles, &log) : 0;

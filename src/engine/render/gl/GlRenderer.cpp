@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <stb_image_write.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -22,9 +22,12 @@ namespace qe {
 
 namespace {
 
-Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
-GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, GLenum type, const void* data, GLint filter) {
+GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, GLenum type, const void* data,
+                   GLint filter) {
     GLuint t;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -72,8 +75,8 @@ bool GlRenderer::Init(std::string* error) {
     white_ = MakeTexture(1, 1, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel, GL_NEAREST);
     glGenVertexArrays(1, &emptyVao_);
 
-    shadowTex_ = MakeTexture(kShadowSize, kShadowSize, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                             nullptr, GL_LINEAR);
+    shadowTex_ = MakeTexture(kShadowSize, kShadowSize, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT,
+                             GL_UNSIGNED_INT, nullptr, GL_LINEAR);
     shadowFilter_ = GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -153,7 +156,8 @@ GLuint GlRenderer::TextureFor(const std::shared_ptr<Texture>& t) {
     for (int y = 0; y < t->height; ++y)
         std::copy_n(&t->pixels[size_t(t->height - 1 - y) * row], row, &flipped[size_t(y) * row]);
     glBindTexture(GL_TEXTURE_2D, g.id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->smooth ? GL_LINEAR : GL_NEAREST);
@@ -305,8 +309,8 @@ void GlRenderer::DrawParticles(const CameraView& view, const Mat4& viewProj) {
             const Vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
             for (const Vec2& k : corners) {
                 Vec3 v = c + (right * k.x + up * k.y) * h;
-                particleData_.insert(particleData_.end(),
-                                     {v.x, v.y, v.z, k.x * 0.5f + 0.5f, k.y * 0.5f + 0.5f, col.r, col.g, col.b, col.a});
+                particleData_.insert(particleData_.end(), {v.x, v.y, v.z, k.x * 0.5f + 0.5f,
+                                                           k.y * 0.5f + 0.5f, col.r, col.g, col.b, col.a});
             }
         }
         if (particleData_.empty()) continue;
@@ -324,7 +328,8 @@ void GlRenderer::DrawParticles(const CameraView& view, const Mat4& viewProj) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawView(const CameraView& view, const RenderList& list, const Mat4& lightViewProj, bool shadows) {
+void GlRenderer::DrawView(const CameraView& view, const RenderList& list, const Mat4& lightViewProj,
+                          bool shadows) {
     const Camera& cam = *view.camera;
     Vec4 r = cam.PixelRect();
     GLint x = GLint(std::lround(r.x)), y = GLint(std::lround(r.y));
@@ -392,7 +397,8 @@ void GlRenderer::Render(World& world) {
     bool shadows = list.light && list.light->shadows != ShadowMode::None && !list.shadowCasters.empty();
     Mat4 lightViewProj(1);
     if (shadows) {
-        lightViewProj = ShadowMatrix(list, main ? main : (list.views.empty() ? nullptr : list.views[0].camera));
+        lightViewProj =
+            ShadowMatrix(list, main ? main : (list.views.empty() ? nullptr : list.views[0].camera));
         DrawShadows(list, lightViewProj);
     }
 

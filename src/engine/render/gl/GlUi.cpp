@@ -46,11 +46,15 @@ bool GlUi::Init(bool gles, std::string* error) {
     const struct {
         GLint size;
         size_t offset;
-    } attrs[] = {{2, offsetof(Vertex, pos)}, {2, offsetof(Vertex, uv)}, {4, offsetof(Vertex, color)},
-                 {4, offsetof(Vertex, shape)}, {2, offsetof(Vertex, mode)}};
+    } attrs[] = {{2, offsetof(Vertex, pos)},
+                 {2, offsetof(Vertex, uv)},
+                 {4, offsetof(Vertex, color)},
+                 {4, offsetof(Vertex, shape)},
+                 {2, offsetof(Vertex, mode)}};
     for (GLuint i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(attrs[i].offset));
+        glVertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(attrs[i].offset));
     }
     glBindVertexArray(0);
     return true;
@@ -94,7 +98,8 @@ void GlUi::Quad(const DrawItem& item, const Vec2 (&c)[4], const Vec2 (&uv)[4], G
     for (int i : order) batch_.push_back(Make(item, c[i], uv[i], mode, radius));
 }
 
-void GlUi::Triangle(const DrawItem& item, const Vec2 (&p)[3], const Vec2 (&uv)[3], GLuint texture, Mode mode) {
+void GlUi::Triangle(const DrawItem& item, const Vec2 (&p)[3], const Vec2 (&uv)[3], GLuint texture,
+                    Mode mode) {
     Use(texture, item);
     for (int i = 0; i < 3; ++i) batch_.push_back(Make(item, p[i], uv[i], mode, 0));
 }
@@ -103,8 +108,8 @@ void GlUi::Flush() {
     if (batch_.empty()) return;
     if (batchClipped_) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(GLint(std::floor(batchClip_.x)), GLint(std::floor(batchClip_.y)), GLsizei(std::ceil(batchClip_.z)),
-                  GLsizei(std::ceil(batchClip_.w)));
+        glScissor(GLint(std::floor(batchClip_.x)), GLint(std::floor(batchClip_.y)),
+                  GLsizei(std::ceil(batchClip_.z)), GLsizei(std::ceil(batchClip_.w)));
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -155,23 +160,28 @@ void GlUi::DrawImage(const Image& image, const DrawItem& item) {
         }
         ua = uvLo + ua * uvSize;
         ub = uvLo + ub * uvSize;
-        Quad(item, {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}}, {{ua.x, ua.y}, {ub.x, ua.y}, {ub.x, ub.y}, {ua.x, ub.y}},
-             id, mode, image.cornerRadius);
+        Quad(item, {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}},
+             {{ua.x, ua.y}, {ub.x, ua.y}, {ub.x, ub.y}, {ua.x, ub.y}}, id, mode, image.cornerRadius);
         return;
     }
     // Radial fills sweep about a corner (90), an edge's middle (180) or the centre (360).
     Vec2 size = hi - lo;
-    float sweep = image.fillMethod == FillMethod::Radial90 ? kPi / 2 : image.fillMethod == FillMethod::Radial180 ? kPi : 2 * kPi;
+    float sweep = image.fillMethod == FillMethod::Radial90    ? kPi / 2
+                  : image.fillMethod == FillMethod::Radial180 ? kPi
+                                                              : 2 * kPi;
     int origin = image.fillOrigin & 3;
     Vec2 pivot;
     float start;  // angle of the sweep's first edge
     if (image.fillMethod == FillMethod::Radial90) {
-        const Vec2 corners[4] = {lo, {lo.x, hi.y}, hi, {hi.x, lo.y}};  // bottom-left, top-left, top-right, bottom-right
+        const Vec2 corners[4] = {
+            lo, {lo.x, hi.y}, hi, {hi.x, lo.y}};  // bottom-left, top-left, top-right, bottom-right
         pivot = corners[origin];
         const float starts[4] = {kPi / 2, 0, -kPi / 2, kPi};
         start = starts[origin];
     } else if (image.fillMethod == FillMethod::Radial180) {
-        const Vec2 mids[4] = {{lo.x + size.x / 2, lo.y}, {lo.x, lo.y + size.y / 2}, {lo.x + size.x / 2, hi.y},
+        const Vec2 mids[4] = {{lo.x + size.x / 2, lo.y},
+                              {lo.x, lo.y + size.y / 2},
+                              {lo.x + size.x / 2, hi.y},
                               {hi.x, lo.y + size.y / 2}};  // bottom, left, top, right
         pivot = mids[origin];
         const float starts[4] = {kPi, kPi / 2, 0, -kPi / 2};
@@ -224,8 +234,7 @@ void GlUi::DrawRawImage(const RawImage& image, const DrawItem& item) {
     Vec2 lo = item.rect.Min(), hi = item.rect.Max();
     Vec4 r = image.uvRect;
     Quad(item, {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}},
-         {{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}}, id,
-         ModeOf(image));
+         {{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}}, id, ModeOf(image));
 }
 
 void GlUi::DrawText(const Text& text, const DrawItem& item) {
@@ -241,8 +250,8 @@ void GlUi::DrawText(const Text& text, const DrawItem& item) {
         if (!a || a->width == 0) continue;
         float x0 = g.pen.x + float(a->left) * unitsPerPixel, y1 = g.pen.y + float(a->top) * unitsPerPixel;
         float x1 = x0 + float(a->width) * unitsPerPixel, y0 = y1 - float(a->height) * unitsPerPixel;
-        Quad(item, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {{a->u0, a->v1}, {a->u1, a->v1}, {a->u1, a->v0}, {a->u0, a->v0}},
-             atlas, kGlyph);
+        Quad(item, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}},
+             {{a->u0, a->v1}, {a->u1, a->v1}, {a->u1, a->v0}, {a->u0, a->v0}}, atlas, kGlyph);
     }
 }
 

@@ -35,11 +35,11 @@ public:
 private:
     enum Mode { kColor = 0, kGlyph = 1, kGrey = 2 };
     struct Vertex {
-        Vec2 pos;      // pixels
+        Vec2 pos;  // pixels
         Vec2 uv;
         Color color;
-        Vec4 shape;    // position from the rectangle's centre, half size (pixels)
-        Vec2 mode;     // Mode, corner radius (pixels)
+        Vec4 shape;  // position from the rectangle's centre, half size (pixels)
+        Vec2 mode;   // Mode, corner radius (pixels)
     };
 
     void DrawImage(const Image& image, const DrawItem& item);
@@ -48,7 +48,8 @@ private:
     /// A quad given by its own-space corners (bottom-left, bottom-right, top-right, top-left) and uvs.
     void Quad(const DrawItem& item, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], GLuint texture, Mode mode,
               float radius = 0);
-    void Triangle(const DrawItem& item, const Vec2 (&pts)[3], const Vec2 (&uvs)[3], GLuint texture, Mode mode);
+    void Triangle(const DrawItem& item, const Vec2 (&pts)[3], const Vec2 (&uvs)[3], GLuint texture,
+                  Mode mode);
     void Use(GLuint texture, const DrawItem& item);
     Vertex Make(const DrawItem& item, Vec2 local, Vec2 uv, Mode mode, float radius) const;
     void Flush();

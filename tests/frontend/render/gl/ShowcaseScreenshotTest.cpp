@@ -117,11 +117,11 @@ TEST_F(ShowcaseScreenshot, ChineseTitleIsDrawnOnThePanel) {
     auto corners = title->GetComponent<qe::RectTransform>()->WorldCorners();
     int ink = 0, total = 0;
     for (float y = corners[0].y; y < corners[1].y; y += 1)
-        for (float x = corners[0].x; x < corners[3].x; x += 1, ++total)
-            ink += At(x, y).Luma() < 0.4f;
+        for (float x = corners[0].x; x < corners[3].x; x += 1, ++total) ink += At(x, y).Luma() < 0.4f;
     EXPECT_GT(ink, total / 50) << "dark glyph pixels on the white panel";
     EXPECT_LT(ink, total / 2);
-    EXPECT_GT(At(corners[0].x + 2, corners[0].y + 2).Luma(), 0.85f) << "the panel around the text stays white";
+    EXPECT_GT(At(corners[0].x + 2, corners[0].y + 2).Luma(), 0.85f)
+        << "the panel around the text stays white";
 }
 
 }  // namespace
