@@ -86,7 +86,7 @@ private:
     bool enabledNotified_ = false;  // OnEnable sent without a matching OnDisable
     uint32_t callbacks_ = kCbUpdate | kCbLateUpdate | kCbFixedUpdate;
     Cloner cloner_ = nullptr;
-    uint64_t order_ = 0;  // creation order in the world
+    size_t slot_ = 0;  // index in the world's creation-ordered list
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };
 

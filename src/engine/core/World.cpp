@@ -154,14 +154,14 @@ std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
 // ---- component bookkeeping ----
 
 void World::Register(Component& c) {
-    c.order_ = nextOrder_++;
+    c.slot_ = components_.size();
     components_.push_back(&c);
 }
 
 void World::Unregister(Component& c) {
-    auto it = std::ranges::find(components_, &c);
-    if (it != components_.end()) {
-        *it = nullptr;
+    // The slot makes tearing down a level linear rather than quadratic in its components.
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
+        components_[c.slot_] = nullptr;
         ++holes_;
     }
     if (c.startQueued_) std::erase(startQueue_, &c);
@@ -170,6 +170,7 @@ void World::Unregister(Component& c) {
 void World::Compact() {
     if (holes_ * 2 < components_.size() + 16) return;
     std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
     holes_ = 0;
 }
 

@@ -139,7 +139,6 @@ private:
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<WorldSystem*> systems_;
     std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;
-    uint64_t nextOrder_ = 1;
     size_t holes_ = 0;
     double fixedAccumulator_ = 0;
     bool hasClock_ = false;
