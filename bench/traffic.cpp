@@ -78,6 +78,8 @@ Played Play(int level) {
             App::GetLevelMgr()->RefreshLevel();
         }
         run.Seconds(1.5f);
+        // The resources that load behind the puzzle scene are start-up work, not play.
+        run.Until([&] { return loader.PendingCount() == 0; }, 30);
 
         auto start = std::chrono::steady_clock::now();
         double simStart = world.time.time;
