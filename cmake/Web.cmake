@@ -107,11 +107,11 @@ function(quillon_web_finish)
   set_property(TARGET quillon PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
   set(page "${QUILLON_WEB_DIR}/page/quillon.html")
   set_target_properties(quillon PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
-                                           LINK_DEPENDS "${page}")
+                                           LINK_DEPENDS "${page};${QUILLON_WEB_DIR}/page/quillon_library.js")
   target_link_options(quillon PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sMINIFY_HTML=0 -sEXIT_RUNTIME=0
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-    "SHELL:--shell-file ${page}"
+    "SHELL:--shell-file ${page}" "SHELL:--js-library ${QUILLON_WEB_DIR}/page/quillon_library.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${QUILLON_FONT_FILE}@${QUILLON_FONT_FILE}"
     "SHELL:--exclude-file *DevRes*")

@@ -3,8 +3,6 @@
 // values keep their kind as a leading tag ("i:", "f:", "s:").
 #include "game/data/PrefsStore.h"
 
-#include <emscripten.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <map>
@@ -19,79 +17,17 @@ struct sqlite3 {
     std::map<std::string, std::string, std::less<>> memory;  // ":memory:" stores only
 };
 
+// localStorage, in src/web/page/quillon_library.js: each returns 0 when the browser refuses (no storage,
+// quota full, private mode); the strings it returns are malloc'ed, null when there is nothing.
+extern "C" {
+int quillon_storage_available();
+int quillon_storage_set(const char* key, const char* value);
+char* quillon_storage_get(const char* key);
+int quillon_storage_clear(const char* prefix);
+char* quillon_storage_untagged(const char* prefix);
+}
+
 namespace {
-
-// Each returns 0 when the browser refused (no storage, quota full, private mode).
-EM_JS(int, WebStorageAvailable, (), {
-    try {
-        const k = "quillon-probe";
-        window.localStorage.setItem(k, "1");
-        window.localStorage.removeItem(k);
-        return 1;
-    } catch (e) {
-        return 0;
-    }
-});
-
-EM_JS(int, WebStorageSet, (const char* key, const char* value), {
-    try {
-        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
-        return 1;
-    } catch (e) {
-        return 0;
-    }
-});
-
-// A malloc'ed copy of the value, or null when absent.
-EM_JS(char*, WebStorageGet, (const char* key), {
-    let v = null;
-    try {
-        v = window.localStorage.getItem(UTF8ToString(key));
-    } catch (e) {
-    }
-    if (v == = null) return 0;
-    const n = lengthBytesUTF8(v) + 1;
-    const p = _malloc(n);
-    stringToUTF8(v, p, n);
-    return p;
-});
-
-EM_JS(int, WebStorageClear, (const char* prefix), {
-    try {
-        const p = UTF8ToString(prefix);
-        const doomed = [];
-        for (let i = 0; i < window.localStorage.length; ++i) {
-            const k = window.localStorage.key(i);
-            if (k.startsWith(p)) doomed.push(k);
-        }
-        for (const k of doomed) window.localStorage.removeItem(k);
-        return 1;
-    } catch (e) {
-        return 0;
-    }
-});
-
-// Keys under `prefix` whose value carries no kind tag, one a line (malloc'ed), or null when none.
-EM_JS(char*, WebStorageUntagged, (const char* prefix), {
-    const bad = [];
-    try {
-        const p = UTF8ToString(prefix);
-        for (let i = 0; i < window.localStorage.length; ++i) {
-            const k = window.localStorage.key(i);
-            if (!k.startsWith(p)) continue;
-            const v = window.localStorage.getItem(k);
-            if (! / ^[ifs] : /.test(v)) bad.push(k.substring(p.length));
-        }
-    } catch (e) {
-        bad.push("(localStorage unreadable)");
-    }
-    if (bad.length == = 0) return 0;
-    const text = bad.join("\n");
-    const n = lengthBytesUTF8(text) + 1;
-    const out = _malloc(n);
-    stringToUTF8(text, out, n);
-    return out;
-});
 
 void LogFailure(std::string_view path, std::string_view what) {
     MyLog::Error(qe::Format("===>偏好存储 {0}: {1}失败: 浏览器拒绝了本地存储", path, what));
@@ -112,7 +48,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
     auto* db = new sqlite3;
     db->persistent = path != ":memory:";
     db->prefix = "quillon|" + path + "|";
-    if (db->persistent && !WebStorageAvailable()) {
+    if (db->persistent && !quillon_storage_available()) {
         LogFailure(path, "打开");
         delete db;
         return nullptr;
@@ -134,7 +70,7 @@ bool Put(sqlite3* db, std::string_view path, std::string_view key, const std::st
         return true;
     }
     std::string full = db->prefix + std::string(key);
-    if (WebStorageSet(full.c_str(), value.c_str())) return true;
+    if (quillon_storage_set(full.c_str(), value.c_str())) return true;
     LogFailure(path, qe::Format("写入 \"{0}\" ", key));
     return false;
 }
@@ -165,7 +101,7 @@ bool PrefsStore::SetString(std::string_view key, std::string_view value) {
 bool PrefsStore::Clear() {
     bool ok = true;
     if (db_->persistent)
-        ok = WebStorageClear(db_->prefix.c_str());
+        ok = quillon_storage_clear(db_->prefix.c_str());
     else
         db_->memory.clear();
     if (!ok) LogFailure(path_, "清空");
@@ -181,7 +117,7 @@ PrefsStore::Value PrefsStore::Get(std::string_view key) const {
         raw = it->second;
     } else {
         std::string full = db_->prefix + std::string(key);
-        char* text = WebStorageGet(full.c_str());
+        char* text = quillon_storage_get(full.c_str());
         if (!text) return {};
         raw = text;
         std::free(text);
@@ -209,7 +145,7 @@ PrefsStore::Value PrefsStore::Get(std::string_view key) const {
 std::string PrefsStore::IntegrityCheck() const {
     std::string report;
     if (db_->persistent) {
-        if (char* bad = WebStorageUntagged(db_->prefix.c_str())) {
+        if (char* bad = quillon_storage_untagged(db_->prefix.c_str())) {
             report = std::string("untagged values: ") + bad;
             std::free(bad);
         }

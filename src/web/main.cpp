@@ -1,8 +1,6 @@
 // The game's entry point in the browser. The page's address may carry the desktop's switches after "?",
 // joined by "&" ("quillon.html?--ui-debug&--data-dir=guest"). Everything made here lives as long as the page.
-#include <emscripten.h>
-
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,20 +16,14 @@
 #include "web/platform/WebPage.h"
 #include "web/platform/WebTestHook.h"
 
+extern "C" char* quillon_page_query();  // the address after "?", malloc'ed (src/web/page/)
+
 namespace {
 
-EM_JS(char*, PageQuery, (), {
-    const q = decodeURIComponent(location.search.substring(1));
-    const n = lengthBytesUTF8(q) + 1;
-    const p = _malloc(n);
-    stringToUTF8(q, p, n);
-    return p;
-});
-
 std::vector<std::string> QueryArgs() {
-    char* raw = PageQuery();
+    char* raw = quillon_page_query();
     std::string query = raw;
-    free(raw);
+    std::free(raw);
     std::vector<std::string> args;
     size_t start = 0;
     while (start < query.size()) {

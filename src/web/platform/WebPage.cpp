@@ -4,42 +4,21 @@
 
 #include <utility>
 
+// In src/web/page/quillon_library.js.
+extern "C" {
+void quillon_page_unlock_audio();
+void quillon_page_watch_back();
+void quillon_page_frame_drawn(double workMs, double intervalMs);
+void quillon_page_show_error(const char* message);
+void quillon_page_show_closed();
+}
+
 namespace {
 
 std::function<void()>& BackAction() {
     static std::function<void()> action;
     return action;
 }
-
-EM_JS(void, PageUnlockAudio, (), {
-    if (typeof AL == = "undefined" || !AL.contexts) return;
-    for (const id in AL.contexts) {
-        const ctx = AL.contexts[id];
-        if (ctx&& ctx.audioCtx&& ctx.audioCtx.state != = "running") ctx.audioCtx.resume();
-    }
-});
-
-EM_JS(void, PageWatchBack, (), {
-    history.replaceState({quillon : "base"}, "");
-    history.pushState({quillon : "game"}, "");
-    window.addEventListener(
-        "popstate", function() {
-            history.pushState({quillon : "game"}, "");
-            Module.ccall("quillon_web_back", null, [], []);
-        });
-});
-
-EM_JS(void, PageFrameDrawn, (double workMs, double intervalMs), {
-    if (Module.onFrame) Module.onFrame(workMs, intervalMs);
-});
-
-EM_JS(void, PageShowError, (const char* message), {
-    if (Module.showError) Module.showError(UTF8ToString(message));
-});
-
-EM_JS(void, PageShowClosed, (), {
-    if (Module.showClosed) Module.showClosed();
-});
 
 }  // namespace
 
@@ -50,25 +29,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quillon_web_back() {
 namespace WebPage {
 
 void UnlockAudio() {
-    PageUnlockAudio();
+    quillon_page_unlock_audio();
 }
 
 void OnBack(std::function<void()> action) {
     bool first = !BackAction();
     BackAction() = std::move(action);
-    if (first) PageWatchBack();
+    if (first) quillon_page_watch_back();
 }
 
 void FrameDrawn(double workMs, double intervalMs) {
-    PageFrameDrawn(workMs, intervalMs);
+    quillon_page_frame_drawn(workMs, intervalMs);
 }
 
 void ShowError(const std::string& message) {
-    PageShowError(message.c_str());
+    quillon_page_show_error(message.c_str());
 }
 
 void ShowClosed() {
-    PageShowClosed();
+    quillon_page_show_closed();
 }
 
 }  // namespace WebPage
