@@ -1,6 +1,9 @@
 #include "game/data/DataMgr.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Component.h"
@@ -39,6 +42,11 @@ constexpr int kTaskExp[DataMgr::kTaskCount] = {10, 10, 20, 20, 40};
 // The stored flag values of the city's two progress keys.
 constexpr int kBuildFlagNo = 1;
 constexpr int kBuildFlagYes = 2;
+
+// Saturates: a huge payout cannot wrap the purse negative, nor a cost take it below nothing.
+int CoinSum(int coins, int add) {
+    return int(std::clamp<int64_t>(int64_t(coins) + add, 0, std::numeric_limits<int>::max()));
+}
 
 bool ParseInt(std::string_view text, int& out) {
     const char* end = text.data() + text.size();
@@ -99,7 +107,7 @@ void DataMgr::GetAllSaveData() {
     if (int owed = MyWxPrefs::GetInt(kWinCoinSign, 0); owed > 0) {
         MyLog::Info(qe::Format("===>上次胜利的 {0} 金币未领取, 现在发放", owed));
         MyWxPrefs::Atomically([&] {
-            allIntValue[kCoinSign] += owed;
+            allIntValue[kCoinSign] = CoinSum(allIntValue[kCoinSign], owed);
             SaveNormal(kCoinSign, SaveType::Int);
             MyWxPrefs::SetInt(kWinCoinSign, 0);
         });
@@ -221,11 +229,9 @@ int DataMgr::GetWinCoins() const {
 
 void DataMgr::PayWinCoins(int coins) {
     MyWxPrefs::Atomically([&] {
-        allIntValue[kCoinSign] += coins;
-        SaveNormal(kCoinSign, SaveType::Int);
+        AddCoin(coins);
         MyWxPrefs::SetInt(kWinCoinSign, 0);
     });
-    CheckAllBuildList();
 }
 
 void DataMgr::SetSound(int open) {
@@ -239,7 +245,7 @@ void DataMgr::SetVibrate(int open) {
 }
 
 void DataMgr::AddCoin(int coin) {
-    allIntValue[kCoinSign] += coin;
+    allIntValue[kCoinSign] = CoinSum(allIntValue[kCoinSign], coin);
     SaveNormal(kCoinSign, SaveType::Int);
     CheckAllBuildList();
 }
