@@ -1,6 +1,8 @@
 # The browser build (emcmake): the same targets as the desktop, with the libraries the browser lacks
 # replaced by small stand-ins. A file in src/web/ named like a native source (PrefsStore.cpp, GlContext.cpp,
-# main.cpp) takes that source's place in its target; src/web/compat/ holds the shims for the older libc++.
+# main.cpp), or whose first line reads "// Browser build of: NAME.cpp", takes that source's place in its
+# target; src/web/compat/ holds the shims for the older libc++. A library the folders ask for through
+# pkg_check_modules or find_package must have a stand-in target below.
 
 set(QUILLON_WEB_DIR "${CMAKE_SOURCE_DIR}/src/web")
 set(QUILLON_ASSETS_DIR "/assets")  # where --preload-file puts assets/ in the page's file system
@@ -58,12 +60,41 @@ target_link_options(PkgConfig::GLFW INTERFACE -sUSE_GLFW=3)
 add_library(OpenAL::OpenAL INTERFACE IMPORTED)
 target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
 # No threads in the page; the store and the HTTP transport have browser backends in src/web/.
-foreach(t Threads::Threads SQLite::SQLite3 CURL::libcurl)
+foreach(t Threads::Threads SQLite::SQLite3 CURL::libcurl PkgConfig::CURL)
   add_library(${t} INTERFACE IMPORTED)
 endforeach()
+target_link_options(PkgConfig::CURL INTERFACE -sFETCH=1)
+target_link_options(CURL::libcurl INTERFACE -sFETCH=1)
+
+# The folders' own look-ups are answered by the stand-ins above, never by the host's libraries.
+macro(pkg_check_modules prefix)
+  if(NOT TARGET PkgConfig::${prefix})
+    message(FATAL_ERROR "pkg_check_modules(${prefix} ...): the browser build has no stand-in for it; "
+                        "add PkgConfig::${prefix} to cmake/Web.cmake")
+  endif()
+  set(${prefix}_FOUND TRUE)
+endmacro()
+set(QUILLON_WEB_STANDS_IN PkgConfig nlohmann_json pugixml SQLite3 glm Threads OpenAL CURL)
+macro(find_package name)
+  if(NOT "${name}" IN_LIST QUILLON_WEB_STANDS_IN)
+    _find_package(${ARGV})
+  endif()
+  set(${name}_FOUND TRUE)
+endmacro()
 
 # Native-only headers: a source including one needs its browser counterpart in src/web/.
 set(QUILLON_WEB_NATIVE_ONLY "sqlite3\\.h|curl/curl\\.h|epoxy/egl\\.h|httplib\\.h|EGL/")
+
+# Native file name -> its browser counterpart in src/web/.
+file(GLOB web_replacements "${QUILLON_WEB_DIR}/*.cpp")
+foreach(f IN LISTS web_replacements)
+  get_filename_component(name "${f}" NAME)
+  file(STRINGS "${f}" marker LIMIT_COUNT 1 REGEX "^// Browser build of: ")
+  if(marker)
+    string(REGEX REPLACE "^// Browser build of: *([^ ]+).*" "\\1" name "${marker}")
+  endif()
+  set(QUILLON_WEB_FOR_${name} "${f}")
+endforeach()
 
 function(quillon_web_swap_sources target)
   get_target_property(type ${target} TYPE)
@@ -78,8 +109,8 @@ function(quillon_web_swap_sources target)
       set(src "${src_dir}/${src}")
     endif()
     get_filename_component(name "${src}" NAME)
-    if(EXISTS "${QUILLON_WEB_DIR}/${name}" AND NOT src MATCHES "^${QUILLON_WEB_DIR}/")
-      list(APPEND out "${QUILLON_WEB_DIR}/${name}")
+    if(QUILLON_WEB_FOR_${name} AND NOT src MATCHES "^${QUILLON_WEB_DIR}/")
+      list(APPEND out "${QUILLON_WEB_FOR_${name}}")
       continue()
     endif()
     file(STRINGS "${src}" native REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${QUILLON_WEB_NATIVE_ONLY})")

@@ -94,6 +94,22 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Every entry under the prefix as a JSON object {key without prefix: value}; "{}" when unreadable.
+  quillon_storage_entries__deps: ['$quillonString'],
+  quillon_storage_entries: function (prefix) {
+    const out = {};
+    try {
+      const p = UTF8ToString(prefix);
+      for (let i = 0; i < window.localStorage.length; ++i) {
+        const k = window.localStorage.key(i);
+        if (k.startsWith(p)) out[k.substring(p.length)] = window.localStorage.getItem(k);
+      }
+    } catch (e) {
+      return quillonString('{}');
+    }
+    return quillonString(JSON.stringify(out));
+  },
+
   // Keys under the prefix whose value carries no kind tag, one a line, or 0 when there are none.
   quillon_storage_untagged__deps: ['$quillonString'],
   quillon_storage_untagged: function (prefix) {
