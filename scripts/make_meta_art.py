@@ -212,7 +212,7 @@ def car_icon(n):
     paints = [read(f"{MATERIALS}/Car/Car{n}_{i}.json")["color"] for i in range(7)]
     swatches = [node(f"Paint{i}", [at([0.5, 0.5], [(i - 3) * 12, -34], [10, 10]), image(c, 5)])
                 for i, c in enumerate(paints)]
-    return [node("Ground", [at([0.5, 0.5], [0, -18], [92, 6]), image("#00000022", 3)])] + art + swatches
+    return art + swatches
 
 
 def person_icon(n):
@@ -390,7 +390,7 @@ def skin_item(kind, skin, i):
 
 def tab(name, title, x):
     on = node("On", [fill(), image(GOLD, 30)], [node("Label", [fill(), text(title, 34, "#ffffff")])])
-    return node(name, [at([0.5, 0.5], [x, 400], [196, 72]), image("#e9ecef", 30, ray=True), {"type": "Button"}],
+    return node(name, [at([0.5, 0.5], [x, 356], [196, 72]), image("#e9ecef", 30, ray=True), {"type": "Button"}],
                 [node("Off", [fill(), text(title, 32, GREY)]), on])
 
 
@@ -405,7 +405,7 @@ def new_skin_panel(catalogue):
                           active=p == 0))
         fields[f"m_objContent{kind}"] = f"Card/{page}"
         fields[f"m_{kind}Content"] = f"Card/{page}"
-    children = [ribbon("皮肤", "#f783ac", 520), coin_badge("CoinPanel", [0, 455])]
+    children = [ribbon("皮肤", "#f783ac", 520), coin_badge("CoinPanel", [0, 436])]
     children += [tab("Tab" + kind, title, (p - 1) * 205) for p, (kind, _, title) in enumerate(KINDS)]
     children += pages
     children.append(button("BackBtn", [0.5, 0.5], [0, -490], [300, 86], GREEN, 43, [caption("返回", 40)]))
@@ -433,13 +433,13 @@ def skin_get_pop():
 
 def task_row(i):
     y = 120 - i * 150
-    bar = [node("Track", [at([0, 0.5], [190, -22], [300, 26]), image("#e2e6ee", 13)]),
-           node("Fill", [at([0, 0.5], [190, -22], [296, 22]),
+    bar = [node("Track", [at([0, 0.5], [265, -22], [300, 26]), image("#e2e6ee", 13)]),
+           node("Fill", [at([0, 0.5], [265, -22], [296, 22]),
                          image(GREEN, 11, type="Filled", fillMethod="Horizontal", fillAmount=0.0)]),
-           node("Jd", [at([0, 0.5], [190, -22], [300, 26]), text("0/0", 22, INK)])]
+           node("Jd", [at([0, 0.5], [265, -22], [300, 26]), text("0/0", 22, INK)])]
     children = [
-        node("Desc", [at([0, 0.5], [190, 24], [300, 40]), text("任务", 28, INK, "MiddleLeft")]),
-        node("ExpIcon", [at([0, 0.5], [50, 0], [70, 70]), image("#ffe066", 35)],
+        node("Desc", [at([0, 0.5], [265, 24], [300, 40]), text("任务", 28, INK, "MiddleLeft")]),
+        node("ExpIcon", [at([0, 0.5], [62, 0], [84, 84]), image("#ffe066", 42)],
              [node("Star", [at([0.5, 0.5], [0, 10], [60, 30]), text("经验", 20, "#b35c00")]),
               node("Exp", [at([0.5, 0.5], [0, -12], [60, 30]), text("0", 26, "#b35c00")])]),
         button("Claim", [1, 0.5], [-82, 0], [140, 64], GREEN, 32, [caption("领取", 30)], active=False),
@@ -476,8 +476,7 @@ def daily_task():
         boxes[-1]["children"] = [c for c in boxes[-1]["children"] if c]
     bar = [node("ExpTrack", [at([0.5, 0.5], [0, 300], [width, 30]), image("#e2e6ee", 15)]),
            node("ExpFill", [at([0.5, 0.5], [0, 300], [width - 8, 22]),
-                            image(GOLD, 11, type="Filled", fillMethod="Horizontal", fillAmount=0.0)]),
-           node("ExpCaption", [at([0.5, 0.5], [-width / 2 + 40, 380], [160, 34]), text("今日经验", 26, INK)])]
+                            image(GOLD, 11, type="Filled", fillMethod="Horizontal", fillAmount=0.0)])]
     rows = [task_row(i) for i in range(5)]
     children = [ribbon("每日任务", "#20c997", 490)] + bar + boxes + rows + [
         button("CloseBtn", [1, 1], [-30, -30], [70, 70], GREY, 35, [caption("×", 48)])]
