@@ -38,7 +38,8 @@ public:
     void SetLevel(int level);
     void SetSound(int open);
     void SetVibrate(int open);
-    /// Adds to the coins and re-checks which buildings can now be raised; raises no coin event.
+    /// Adds to the coins, clamped to 0..int max, and re-checks which buildings can now be raised; raises
+    /// no coin event.
     void AddCoin(int coin);
     /// "City", "Beach", "Ice" by level, cycling.
     std::string GetTerrainType() const;
