@@ -50,26 +50,13 @@ void DailyTask::OnStart() {
 }
 
 void DailyTask::OnDestroy() {
-    ResumeLevel();
+    pause_.Release();
 }
 
 qe::Routine DailyTask::PauseAfterOpening() {
     // Counted on the real clock: the wait belongs to this panel and ends with it.
     co_await qe::WaitUnscaled(kPopSeconds);
-    PauseLevel();
-}
-
-// The panel's own share of the pause: it lets go only of a pause it took.
-void DailyTask::PauseLevel() {
-    if (pausing_ || !HomePanel::Instance) return;
-    HomePanel::Instance->StopGame();
-    pausing_ = true;
-}
-
-void DailyTask::ResumeLevel() {
-    if (!pausing_) return;
-    pausing_ = false;
-    if (HomePanel::Instance) HomePanel::Instance->NextGame();
+    pause_ = HomePanel::HoldPause();
 }
 
 void DailyTask::SetRedPoint(int i, bool on) {
@@ -125,7 +112,7 @@ void DailyTask::ClaimGift(int i) {
 }
 
 void DailyTask::Btn_Close() {
-    ResumeLevel();
+    pause_.Release();
     if (SoundMgr::Instance) SoundMgr::Instance->PlayBtnSound();
     if (HomePanel::Instance) HomePanel::Instance->FreshShowData(false);
     GetWorld().Destroy(&GetObject());

@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "game/hud/HomePanel.h"
 
 class DailyItem;
 
@@ -37,7 +38,7 @@ public:
     void UpdateUI();
     /// Box `i` pulses: ready and not yet opened.
     bool Pulsing(int i) const { return _tweens[size_t(i)].IsActive(); }
-    bool HoldsPause() const { return pausing_; }
+    bool HoldsPause() const { return pause_.Held(); }
 
     void OnCreate() override;
     void OnStart() override;
@@ -48,9 +49,7 @@ private:
     void ScaleItem(int i, qe::Image* box);
     void SetRedPoint(int i, bool on);
     qe::Routine PauseAfterOpening();
-    void PauseLevel();
-    void ResumeLevel();
 
     std::array<qe::Tween, 3> _tweens;
-    bool pausing_ = false;
+    HomePanel::PauseHold pause_;
 };

@@ -58,26 +58,13 @@ void NewSkinPanel::OnDisable() {
 }
 
 void NewSkinPanel::OnDestroy() {
-    ResumeLevel();
+    pause_.Release();
 }
 
 qe::Routine NewSkinPanel::PauseAfterOpening() {
     // Counted on the real clock: the wait belongs to this screen and ends with it.
     co_await qe::WaitUnscaled(kPopSeconds);
-    PauseLevel();
-}
-
-// The screen's own share of the pause: it lets go only of a pause it took.
-void NewSkinPanel::PauseLevel() {
-    if (pausing_ || !HomePanel::Instance) return;
-    HomePanel::Instance->StopGame();
-    pausing_ = true;
-}
-
-void NewSkinPanel::ResumeLevel() {
-    if (!pausing_) return;
-    pausing_ = false;
-    if (HomePanel::Instance) HomePanel::Instance->NextGame();
+    pause_ = HomePanel::HoldPause();
 }
 
 void NewSkinPanel::SwitchTab(int index) {
@@ -108,7 +95,7 @@ void NewSkinPanel::UpdateCoins() {
 }
 
 void NewSkinPanel::Btn_Back() {
-    ResumeLevel();
+    pause_.Release();
     if (SoundMgr::Instance) SoundMgr::Instance->PlayBtnSound();
     PanelHelpers::HideHome(false);
     GetWorld().Destroy(&GetObject());

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/hud/HomePanel.h"
 #include "game/shell/Event.h"
 
 class TabContent;
@@ -28,7 +29,7 @@ public:
     /// Shows page `index` only; any other value is logged.
     void ShowTab(int index);
     /// True from the moment this screen paused the level until it lets go.
-    bool HoldsPause() const { return pausing_; }
+    bool HoldsPause() const { return pause_.Held(); }
 
     void OnCreate() override;
     void OnStart() override;
@@ -40,9 +41,7 @@ private:
     void SwitchTab(int index);
     void UpdateCoins();
     qe::Routine PauseAfterOpening();
-    void PauseLevel();
-    void ResumeLevel();
 
-    bool pausing_ = false;
+    HomePanel::PauseHold pause_;
     Event::Listener coinListener_;
 };
