@@ -14,6 +14,7 @@
 #include "game/meta/SkinGetPop.h"
 #include "game/meta/SkinItem.h"
 #include "game/meta/TabContent.h"
+#include "game/online/RegisterOnlineTypes.h"
 #include "game/platform/SoundMgr.h"
 #include "game/resources/AssetRefMgrString.h"
 #include "game/resources/ManualCache.h"
@@ -155,6 +156,7 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("m_imgGifts", &DailyTask::m_imgGifts)
         .Field("m_BtnClose", &DailyTask::m_BtnClose);
     types.RegisterComponent<AutoRotate>("AutoRotate");
+    RegisterOnlineTypes(types);
 
     // Last, so the puzzle scene's own types replace the bare ones above.
     LevelTypes::Register(types);
