@@ -1,5 +1,6 @@
 #include "game/resources/RegisterGameTypes.h"
 
+#include "game/diagnostics/DiagnosticsTypes.h"
 #include "game/hud/FailNextPanel.h"
 #include "game/hud/FailPanel.h"
 #include "game/hud/HomePanel.h"
@@ -7,6 +8,7 @@
 #include "game/hud/StartPanel.h"
 #include "game/hud/WinPanel.h"
 #include "game/level/LevelTypes.h"
+#include "game/meta/RewardTypes.h"
 #include "game/platform/SoundMgr.h"
 #include "game/resources/AssetRefMgrString.h"
 #include "game/resources/ManualCache.h"
@@ -115,6 +117,9 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("getBtn", &ItemRemovePop::getBtn)
         .Field("refuseBtn", &ItemRemovePop::refuseBtn)
         .Field("m_ImgIc", &ItemRemovePop::m_ImgIc);
+
+    RewardTypes::Register(types);
+    DiagnosticsTypes::Register(types);
 
     // Last, so the puzzle scene's own types replace the bare ones above.
     LevelTypes::Register(types);
