@@ -52,7 +52,8 @@ D = "Card/DebugLevel"  # template paths are from the panel's root
 
 
 def debug_level(y):
-    """The testers' level jump: a level slider, a jump button and the player's id; shown with UI debug."""
+    """The testers' level jump: a level slider, a jump button and the player's id; it hides itself unless the
+    UI-debug switch is on."""
     slider = node("Slider", [at([0.5, 0.5], [-60, 20], [340, 36]), image("#d9dee8", 18, ray=True),
                              {"type": "Slider", "fields": {"fillRect": f"{D}/Slider/Fill", "handleRect": f"{D}/Slider/Handle",
                                                            "minValue": 1, "maxValue": 500, "wholeNumbers": True,
@@ -68,7 +69,7 @@ def debug_level(y):
         button("JumpBtn", [0.5, 0.5], [180, 20], [120, 60], NAVY, 30,
                [node("Label", [fill(), text("跳转", 28, "#ffffff")])]),
         node("OpenId", [at([0.5, 0.5], [0, -44], [480, 36]), text("", 22, INK)]),
-    ], active=False)
+    ])
 
 
 def rect_fill():
