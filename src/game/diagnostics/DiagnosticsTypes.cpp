@@ -12,6 +12,7 @@ void DiagnosticsTypes::Register(qe::TypeRegistry& types) {
         .Field("m_Slider", &DebugLevel::m_Slider)
         .Field("m_JumpBtn", &DebugLevel::m_JumpBtn);
     types.RegisterComponent<FPSOnGUI>("FPSOnGUI").Field("m_Style", &FPSOnGUI::m_Style);
-    types.RegisterComponent<DebugCanvas>("DebugCanvas").Field("m_DistanceSlider", &DebugCanvas::m_DistanceSlider);
+    types.RegisterComponent<DebugCanvas>("DebugCanvas")
+        .Field("m_DistanceSlider", &DebugCanvas::m_DistanceSlider);
     types.RegisterComponent<TestUI>("TestUI");
 }

@@ -16,7 +16,8 @@
 namespace {
 
 bool HomeShown() {
-    auto* rect = HomePanel::Instance ? HomePanel::Instance->GetObject().GetComponent<qe::RectTransform>() : nullptr;
+    auto* rect =
+        HomePanel::Instance ? HomePanel::Instance->GetObject().GetComponent<qe::RectTransform>() : nullptr;
     return rect && rect->AnchoredPosition() == qe::Vec2{0, 0};
 }
 

@@ -32,11 +32,12 @@ void SettingPanel::OnCreate() {
     UIExtend::Excute(vibrateOpenBtn.Get(), call([](SettingPanel& p) { p.ChangeVibrateState(true); }));
     UIExtend::Excute(vibrateCloseBtn.Get(), call([](SettingPanel& p) { p.ChangeVibrateState(false); }));
     // These play the button sound themselves.
-    const std::pair<qe::Button*, void (SettingPanel::*)()> own[] = {{shareBtn.Get(), &SettingPanel::Btn_Share},
-                                                                    {subcribeBtn.Get(), &SettingPanel::Btn_Subcribe},
-                                                                    {yinsiBtn.Get(), &SettingPanel::Btn_Yinsi},
-                                                                    {fuwuBtn.Get(), &SettingPanel::Btn_Fuwu},
-                                                                    {debugAddCoinBtn.Get(), &SettingPanel::Btn_DebugAddCoin}};
+    const std::pair<qe::Button*, void (SettingPanel::*)()> own[] = {
+        {shareBtn.Get(), &SettingPanel::Btn_Share},
+        {subcribeBtn.Get(), &SettingPanel::Btn_Subcribe},
+        {yinsiBtn.Get(), &SettingPanel::Btn_Yinsi},
+        {fuwuBtn.Get(), &SettingPanel::Btn_Fuwu},
+        {debugAddCoinBtn.Get(), &SettingPanel::Btn_DebugAddCoin}};
     for (auto [button, fn] : own)
         if (button)
             button->onClick.AddListener([self, fn] {

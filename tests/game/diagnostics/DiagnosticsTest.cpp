@@ -50,9 +50,9 @@ TEST_F(Diagnostics, DumpsAppendTheirThreeSectionsToInfoTxtOnlyWithLogDebug) {
     MyDebugInfo::DumpAll(world);
     MyDebugInfo::DumpAll(world);
     EXPECT_EQ(std::filesystem::path(MyDebugInfo::FilePath()).parent_path(), folder.Path());
-    const char* markers[] = {"=====systeminfo begin=====",     "=====systeminfo end=====",
-                             "=====QualitySetting begin=====", "=====QualitySetting end=====",
-                             "=====rendersetting begin=====",  "=====rendersetting end====="};
+    const char* markers[] = {
+        "=====systeminfo begin=====",   "=====systeminfo end=====",      "=====QualitySetting begin=====",
+        "=====QualitySetting end=====", "=====rendersetting begin=====", "=====rendersetting end====="};
     std::vector<std::string> seen;
     for (const std::string& line : DumpLines()) {
         if (line.starts_with("=====")) {

@@ -7,8 +7,8 @@
 namespace {
 
 TEST(RandomCoinText, CountdownReadsMinutesAndSeconds) {
-    const std::pair<int, const char*> cases[] = {
-        {180, "03:00"}, {59, "00:59"}, {60, "01:00"}, {0, "00:00"}, {9, "00:09"}, {125, "02:05"}};
+    const std::pair<int, const char*> cases[] = {{180, "03:00"}, {59, "00:59"}, {60, "01:00"},
+                                                 {0, "00:00"},   {9, "00:09"},  {125, "02:05"}};
     for (auto [seconds, text] : cases) EXPECT_EQ(RandomCoin::FormatTime(seconds), text) << seconds;
 }
 

@@ -104,7 +104,8 @@ TEST_F(SettingPanelScene, DebugControlsShowOnlyWithTheUiDebugSwitch) {
             int coins = Data().GetCoin();
             Tap(panel->debugAddCoinBtn.Get());
             EXPECT_EQ(Data().GetCoin(), coins + 100000);
-            EXPECT_EQ(home->coinNums->text, std::to_string(coins + 100000)) << "the coin event refreshed the HUD";
+            EXPECT_EQ(home->coinNums->text, std::to_string(coins + 100000))
+                << "the coin event refreshed the HUD";
             EXPECT_EQ(Toast(), "添加100000金币成功!");
         }
         Tap(panel->backBtn.Get());
