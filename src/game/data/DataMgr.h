@@ -15,6 +15,8 @@
 #include "game/level/CarTempData.h"
 #include "game/meta/SkinType.h"
 
+struct ServerData;
+
 class DataMgr {
 public:
     enum class SaveType { Int = 0, Float = 1, String = 2, Bool = 3 };
@@ -85,6 +87,14 @@ public:
     void SetBuildGuide(bool done);
     int GetBuildSceneId() const { return buildSceneId; }
 
+    // The server snapshot (DataMgrServerData.cpp).
+    /// Every field from the live data.
+    ServerData GetCurServerData() const;
+    /// Applies a snapshot whole, or nothing when it does not parse or any value is out of range (logged).
+    bool SyncServerData(const std::string& gameData);
+    /// Why the snapshot cannot be applied, or empty.
+    std::string CheckServerData(const ServerData& data) const;
+
 private:
     void GetAllSaveData();
     void ResetTaskData();
@@ -111,6 +121,11 @@ private:
     void InitAreaData();
     void GetSaveBuildState();
     void CheckAllBuildList();
+    // The snapshot's city fields, over the city catalogue.
+    std::map<std::string, int> SnapshotBuildStates() const;
+    bool IsKnownBuildId(int id) const;
+    bool IsKnownBuildScene(int sceneId) const;
+    void ApplyBuildFields(const ServerData& data);
 
     std::array<int, kSkinCount> _carUnlockArr{};
     std::array<int, kSkinCount> _personUnlockArr{};

@@ -9,6 +9,7 @@
 #include "game/hud/WinPanel.h"
 #include "game/level/LevelTypes.h"
 #include "game/meta/RewardTypes.h"
+#include "game/online/RegisterOnlineTypes.h"
 #include "game/platform/SoundMgr.h"
 #include "game/resources/AssetRefMgrString.h"
 #include "game/resources/ManualCache.h"
@@ -120,6 +121,7 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
 
     RewardTypes::Register(types);
     DiagnosticsTypes::Register(types);
+    RegisterOnlineTypes(types);
 
     // Last, so the puzzle scene's own types replace the bare ones above.
     LevelTypes::Register(types);
