@@ -7,6 +7,7 @@
 #include "game/city/BuildSelectPanel.h"
 #include "game/city/ControlCamera.h"
 #include "game/city/MyController.h"
+#include "game/diagnostics/DiagnosticsTypes.h"
 #include "game/hud/FailNextPanel.h"
 #include "game/hud/FailPanel.h"
 #include "game/hud/HomePanel.h"
@@ -18,6 +19,7 @@
 #include "game/meta/DailyItem.h"
 #include "game/meta/DailyTask.h"
 #include "game/meta/NewSkinPanel.h"
+#include "game/meta/RewardTypes.h"
 #include "game/meta/SkinGetPop.h"
 #include "game/meta/SkinItem.h"
 #include "game/meta/TabContent.h"
@@ -178,6 +180,8 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("m_imgGifts", &DailyTask::m_imgGifts)
         .Field("m_BtnClose", &DailyTask::m_BtnClose);
     types.RegisterComponent<AutoRotate>("AutoRotate");
+    RewardTypes::Register(types);
+    DiagnosticsTypes::Register(types);
     RegisterOnlineTypes(types);
 
     // Last, so the puzzle scene's own types replace the bare ones above.

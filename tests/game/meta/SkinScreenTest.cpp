@@ -4,6 +4,7 @@
 #include "game/hud/PanelOpener.h"
 #include "game/hud/WinPanel.h"
 #include "game/level/LevelMgr.h"
+#include "game/meta/AddCoinPanel.h"
 #include "game/meta/DailyTask.h"
 #include "game/meta/SkinGetPop.h"
 #include "game/meta/SkinItem.h"
@@ -96,10 +97,12 @@ TEST_F(SkinScreen, CoinsUnlockAtTheExactPriceAndOneCoinShortSpendsNothing) {
         if (enough) {
             EXPECT_EQ(Car(panel, 0)->m_State, ItemState::UnlockButUnSelected);
             ExpectCarsWear(kCoinCar);
-        } else if (PanelOpener::Ready("AddCoinPanel")) {
-            EXPECT_NE(UI().GetInsObj("AddCoinPanel"), nullptr) << "the coin shop opens";
         } else {
-            EXPECT_EQ(Toast(), PanelOpener::kComingSoon);
+            AddCoinPanel* shop = Await<AddCoinPanel>();
+            ASSERT_NE(shop, nullptr) << "the coin shop opens";
+            run.Seconds(0.5f);
+            Tap(shop->giveUpBtn.Get());
+            ASSERT_EQ(Find<AddCoinPanel>(), nullptr);
         }
         Tap(panel->m_BtnBack.Get());
         EXPECT_EQ(Find<NewSkinPanel>(), nullptr);
