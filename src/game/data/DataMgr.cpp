@@ -1,6 +1,9 @@
 #include "game/data/DataMgr.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Component.h"
@@ -199,7 +202,9 @@ void DataMgr::SetVibrate(int open) {
 }
 
 void DataMgr::AddCoin(int coin) {
-    allIntValue[kCoinSign] += coin;
+    // Saturates: a huge payout cannot wrap the purse negative, nor a cost take it below nothing.
+    int64_t sum = int64_t(allIntValue[kCoinSign]) + coin;
+    allIntValue[kCoinSign] = int(std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max()));
     SaveNormal(kCoinSign, SaveType::Int);
     CheckAllBuildList();
 }

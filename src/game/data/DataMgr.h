@@ -19,6 +19,8 @@
 #include "game/level/CarTempData.h"
 #include "game/meta/SkinType.h"
 
+struct ServerData;
+
 class DataMgr {
 public:
     enum class SaveType { Int = 0, Float = 1, String = 2, Bool = 3 };
@@ -42,7 +44,8 @@ public:
     void SetLevel(int level);
     void SetSound(int open);
     void SetVibrate(int open);
-    /// Adds to the coins and re-checks which buildings can now be raised; raises no coin event.
+    /// Adds to the coins, clamped to 0..int max, and re-checks which buildings can now be raised; raises
+    /// no coin event.
     void AddCoin(int coin);
     /// "City", "Beach", "Ice" by level, cycling.
     std::string GetTerrainType() const;
@@ -121,7 +124,7 @@ public:
     void SyncBuildData(int buildSceneIdValue, int buildUsedValue, int buildGuideValue,
                        const std::map<std::string, int>& buildStateDict);
     bool IsKnownBuildId(int id) const { return allBuildDataDic.contains(id); }
-    /// Whether the catalogue holds any building of city `sceneId`.
+    /// Whether the catalogue holds any building of city `sceneId` (without a catalogue: the current city).
     bool IsKnownBuildScene(int sceneId) const;
     /// Whether every building of city `sceneId` is complete (false for a city without buildings).
     bool IsBuildSceneComplete(int sceneId) const;
@@ -134,6 +137,14 @@ public:
     const std::vector<AreaData>& GetAllAreaData() const { return allAreaArrays; }
     /// The error that kept the city catalogues out, or empty.
     const std::string& GetBuildCatalogError() const { return buildCatalogError; }
+
+    // The server snapshot (DataMgrServerData.cpp).
+    /// Every field from the live data.
+    ServerData GetCurServerData() const;
+    /// Applies a snapshot whole, or nothing when it does not parse or any value is out of range (logged).
+    bool SyncServerData(const std::string& gameData);
+    /// Why the snapshot cannot be applied, or empty.
+    std::string CheckServerData(const ServerData& data) const;
 
 private:
     void GetAllSaveData();
@@ -162,6 +173,9 @@ private:
     void GetSaveBuildState();
     /// A stored or snapshot state as 0..3; anything else reads as 0, logged under `key`.
     static int ValidBuildState(int state, const std::string& key);
+    // The snapshot's city fields, over the city catalogue.
+    std::map<std::string, int> SnapshotBuildStates() const { return GetBuildStateDict(); }
+    void ApplyBuildFields(const ServerData& data);
 
     std::array<int, kSkinCount> _carUnlockArr{};
     std::array<int, kSkinCount> _personUnlockArr{};

@@ -207,6 +207,8 @@ void DataMgr::SyncBuildData(int buildSceneIdValue, int buildUsedValue, int build
 }
 
 bool DataMgr::IsKnownBuildScene(int sceneId) const {
+    // Without a catalogue the only city known is the one the player is in.
+    if (allBuildDataDic.empty()) return sceneId == buildSceneId;
     for (const auto& [id, data] : allBuildDataDic)
         if (data.belong == sceneId) return true;
     return false;

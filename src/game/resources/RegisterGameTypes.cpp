@@ -7,6 +7,7 @@
 #include "game/hud/StartPanel.h"
 #include "game/hud/WinPanel.h"
 #include "game/level/LevelTypes.h"
+#include "game/online/RegisterOnlineTypes.h"
 #include "game/platform/SoundMgr.h"
 #include "game/resources/AssetRefMgrString.h"
 #include "game/resources/ManualCache.h"
@@ -115,6 +116,8 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("getBtn", &ItemRemovePop::getBtn)
         .Field("refuseBtn", &ItemRemovePop::refuseBtn)
         .Field("m_ImgIc", &ItemRemovePop::m_ImgIc);
+
+    RegisterOnlineTypes(types);
 
     // Last, so the puzzle scene's own types replace the bare ones above.
     LevelTypes::Register(types);
