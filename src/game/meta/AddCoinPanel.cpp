@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
+#include "game/city/BuildApp.h"
+#include "game/city/MyController.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/PanelHelpers.h"
 #include "game/hud/PanelOpener.h"
@@ -27,6 +29,15 @@ bool AddCoinPanel::InPuzzle() {
     return App::Instance() != nullptr;
 }
 
+bool AddCoinPanel::SceneAlive() const {
+    if (!App::DataMgr()) return false;
+    return inPuzzle_ ? App::Instance() != nullptr : BuildApp::Instance() != nullptr;
+}
+
+void AddCoinPanel::SetCityControl(bool on) {
+    if (MyController::Instance) MyController::Instance->SetControl(on);
+}
+
 void AddCoinPanel::OnCreate() {
     qe::Ref<AddCoinPanel> self(this);
     auto on = [self](void (AddCoinPanel::*fn)()) {
@@ -43,7 +54,7 @@ void AddCoinPanel::OnStart() {
     _videoOrShare = PanelHelpers::ShowVideoOrShare(m_ImgIc.Get());
     inPuzzle_ = InPuzzle();
     if (!inPuzzle_) {
-        if (sSetCityControl) sSetCityControl(false);
+        SetCityControl(false);
         return;
     }
     // Opened over a screen that already hid the HUD (the skin screen), it leaves the HUD to that screen.
@@ -66,9 +77,8 @@ void AddCoinPanel::Btn_Video() {
 
 void AddCoinPanel::Reward() {
     // The answer may come after the scene it was asked in has gone.
-    DataMgr* data = App::DataMgr();
-    if (!data || InPuzzle() != inPuzzle_) return;
-    data->AddCoin(kCoins);
+    if (!SceneAlive()) return;
+    App::DataMgr()->AddCoin(kCoins);
     if (inPuzzle_) {
         if (HomePanel::Instance) HomePanel::Instance->FreshShowData(false);
     } else {
@@ -90,8 +100,8 @@ void AddCoinPanel::Close() {
     if (inPuzzle_) {
         if (hidHome_) PanelHelpers::HideHome(false);
         pause_.Release();
-    } else if (sSetCityControl) {
-        sSetCityControl(true);
+    } else {
+        SetCityControl(true);
     }
     GetWorld().Destroy(&GetObject());
 }

@@ -17,9 +17,8 @@ public:
     static constexpr int kCoins = 200;
     static constexpr const char* kTip = "恭喜获得200金币!";
 
-    /// The city's part, set by the city scene while it runs: camera gestures on or off, and every
-    /// unfinished building's affordability signs refreshed. Unset, the shop leaves the city alone.
-    static inline std::function<void(bool on)> sSetCityControl;
+    /// Refreshes every unfinished building's affordability signs after a city payout; the city manager
+    /// sets it while the city runs (BuildMgr.CoinInsteadSign). Unset, the signs are left as they are.
     static inline std::function<void()> sCoinInsteadSign;
 
     qe::Ref<qe::Button> videoBtn, giveUpBtn;
@@ -38,6 +37,9 @@ private:
     void Reward();
     /// The puzzle scene's application object exists (else this is the city).
     static bool InPuzzle();
+    /// The scene this panel opened in is still the one running, with its player data.
+    bool SceneAlive() const;
+    static void SetCityControl(bool on);
 
     bool inPuzzle_ = false;
     bool hidHome_ = false;

@@ -1,3 +1,5 @@
+#include "game/city/BuildMainPanel.h"
+#include "game/city/MyController.h"
 #include "game/data/MyWxPrefs.h"
 #include "game/hud/HudScene.h"
 #include "game/hud/PanelOpener.h"
@@ -140,6 +142,34 @@ TEST_F(CoinRewards, OneFreeCoinAnswerPaysOnlyTheRequesterStillWaiting) {
     VideoWatched("免费金币");
     EXPECT_EQ(Data().GetCoin(), coins + 200);
     EXPECT_FALSE(Paused());
+}
+
+TEST_F(CoinRewards, InTheCityTheShopFreezesTheCameraAndRefreshesTheCitysCoins) {
+    LevelControl::Instance = nullptr;
+    world.LoadScene("Quillon/Scenes/BuildScene");
+    ASSERT_TRUE(run.Until([] { return BuildMainPanel::Instance && MyController::Instance; }, 5));
+    run.Frames(2);
+    int signs = 0;
+    AddCoinPanel::sCoinInsteadSign = [&signs] { ++signs; };
+    int coins = Data().GetCoin();
+    int offers = MyWxPrefs::DailyVideoOrShareCount();
+
+    Tap(BuildMainPanel::Instance->coinBtn.Get());
+    AddCoinPanel* shop = Await<AddCoinPanel>();
+    ASSERT_NE(shop, nullptr);
+    run.Frames(2);
+    EXPECT_TRUE(MyController::Instance->cannotControl) << "camera gestures are off while the shop is open";
+    EXPECT_EQ(TimeScale(), 1) << "the city is not paused";
+    EXPECT_EQ(MyWxPrefs::DailyVideoOrShareCount(), offers + 1);
+    Tap(shop->videoBtn.Get());
+    VideoWatched("免费金币");
+    AddCoinPanel::sCoinInsteadSign = {};
+    EXPECT_EQ(Data().GetCoin(), coins + 200);
+    EXPECT_EQ(BuildMainPanel::Instance->coinNums->text, std::to_string(coins + 200));
+    EXPECT_EQ(signs, 1) << "every building's sign is refreshed";
+    EXPECT_EQ(Toast(), "恭喜获得200金币!");
+    EXPECT_EQ(Find<AddCoinPanel>(), nullptr);
+    EXPECT_FALSE(MyController::Instance->cannotControl);
 }
 
 }  // namespace
