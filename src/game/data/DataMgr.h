@@ -43,6 +43,13 @@ public:
     /// Adds to the coins, clamped to 0..int max, and re-checks which buildings can now be raised; raises
     /// no coin event.
     void AddCoin(int coin);
+    /// A won level: the next level and the `coins` its win panel owes are stored together, so the
+    /// coins are paid on the next start if the panel never pays them.
+    void WinLevel(int nextLevel, int coins);
+    /// The coins the last win still owes (0 when paid).
+    int GetWinCoins() const;
+    /// The win panel's payout (flat or roulette): adds `coins` and settles what the win owed, together.
+    void PayWinCoins(int coins);
     /// "City", "Beach", "Ice" by level, cycling.
     std::string GetTerrainType() const;
 
