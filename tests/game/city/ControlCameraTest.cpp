@@ -23,7 +23,6 @@ protected:
         control = world.CreateObject("Input")->AddComponent<ControlCamera>();
         run.Step();
     }
-    void TearDown() override { MyController::sBuildClicked = {}; }
     qe::Vec3 CameraPos() const { return cam->GetObject().transform().Position(); }
     void Scroll(float dy) {
         world.input.QueueScroll({{360, 640}, {0, dy}});
@@ -78,25 +77,17 @@ TEST_F(ControlCameraScene, DraggingWaitsForItsOwnFlightAndKeepsInsideTheBounds) 
     }
 }
 
-TEST_F(ControlCameraScene, AReleaseOverABuildingSelectsItUnlessGesturesAreOff) {
+TEST_F(ControlCameraScene, APointPicksTheBuildingObjectAboveATaggedCollider) {
     qe::Object* building = world.CreateObject("BuildPar1");
     building->transform().SetPosition(CameraPos() + cam->GetObject().transform().Forward() * 30.0f);
     qe::Object* floor = building->CreateChild("Floor");
-    floor->SetTag(MyController::kBuildTag);
     floor->AddComponent<qe::Collider>()->size = {4, 4, 4};
-    int clicks = 0;
-    MyController::sBuildClicked = [&](qe::Object& b) { clicks += &b == building; };
+    run.Step();
     qe::Vec3 at = cam->WorldToScreen(building->transform().Position());
-    run.Tap({at.x, at.y});
-    run.Step();
-    EXPECT_EQ(clicks, 1);
-    run.Tap({10, 10});
-    run.Step();
-    EXPECT_EQ(clicks, 1) << "nothing there";
-    control->cannotControl = true;
-    run.Tap({at.x, at.y});
-    run.Step();
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(MyController::PickBuild(*cam, {at.x, at.y}), nullptr) << "not tagged";
+    floor->SetTag(MyController::kBuildTag);
+    EXPECT_EQ(MyController::PickBuild(*cam, {at.x, at.y}), building);
+    EXPECT_EQ(MyController::PickBuild(*cam, {10, 10}), nullptr) << "nothing there";
 }
 
 }  // namespace
