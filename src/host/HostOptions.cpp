@@ -51,6 +51,13 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 return false;
             }
             o.loops = n;
+        } else if (a == "--quality") {
+            const std::string v = i + 1 < args.size() ? args[++i] : "";
+            if (v != "low" && v != "high") {
+                *error = "--quality needs low or high";
+                return false;
+            }
+            o.highQuality = v == "high";
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--showcase") {
@@ -83,7 +90,7 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
 
 const char* HostOptions::Usage() {
     return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--frames N]\n"
-           "               [--screenshot FILE] [--headless] [--size WxH] [--showcase]\n"
+           "               [--screenshot FILE] [--headless] [--size WxH] [--quality low|high] [--showcase]\n"
            "  --log-debug    the host reports diagnostics logging on\n"
            "  --ui-debug     the host reports the debug controls on\n"
            "  --quick-video  rewarded videos finish at once\n"
@@ -92,5 +99,6 @@ const char* HostOptions::Usage() {
            "  --screenshot FILE  draw offscreen and write frame N as a PNG\n"
            "  --headless     no window, no drawing\n"
            "  --size WxH     screen size in pixels (default 720x1280)\n"
+           "  --quality low|high  low draws the 3D scene at half size with lighter shadows (default high)\n"
            "  --showcase     the renderer's showcase scene instead of the game\n";
 }

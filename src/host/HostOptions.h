@@ -31,6 +31,8 @@ struct HostOptions {
     LevelRange autoplayLevels;
     /// Times the bot plays through its levels.
     int loops = 1;
+    /// Drawing quality: false draws the 3D pass at half size with a small shadow map (slow machines).
+    bool highQuality = true;
 
     /// Reads the switches; false with `error` saying which argument is wrong.
     static bool Parse(const std::vector<std::string>& args, HostOptions* out, std::string* error);
