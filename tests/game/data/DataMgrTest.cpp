@@ -360,6 +360,32 @@ TEST_F(PlayerData, TerrainCyclesWithTheLevel) {
     EXPECT_EQ(Raw("LevelSign"), "6");
 }
 
+TEST_F(PlayerData, AStoredLevelBelowOneReadsAsOneWithAnError) {
+    for (int stored : {0, -5}) {
+        MyWxPrefs::SetInt("LevelSign", stored);
+        qe::LogCapture log;
+        DataMgr d;
+        EXPECT_EQ(d.GetLevel(), 1) << stored;
+        EXPECT_EQ(log.Count(qe::LogLevel::Error, "LevelSign"), 1) << stored;
+    }
+}
+
+TEST_F(PlayerData, AWinsCoinsArePaidOnceWhetherThePanelOrTheNextStartPaysThem) {
+    {
+        DataMgr d;
+        d.WinLevel(8, 200);
+        EXPECT_EQ(d.GetWinCoins(), 200);
+        d.PayWinCoins(600);  // the roulette's amount replaces the flat one
+        EXPECT_EQ(d.GetCoin(), 600);
+        d.WinLevel(9, 200);
+    }
+    DataMgr next;
+    EXPECT_EQ(next.GetLevel(), 9);
+    EXPECT_EQ(next.GetCoin(), 800);
+    EXPECT_EQ(next.GetWinCoins(), 0);
+    EXPECT_EQ(DataMgr().GetCoin(), 800);
+}
+
 TEST_F(PlayerData, CoinSumsSaturateAtBothEnds) {
     constexpr int kMax = std::numeric_limits<int>::max();
     struct Case {
