@@ -16,7 +16,8 @@ qe::Vec3 Ground(const qe::Vec3& v) {
 }
 
 float Radius(const qe::Vec3 (&axes)[3], const qe::Vec3& n) {
-    return std::fabs(glm::dot(axes[0], n)) + std::fabs(glm::dot(axes[1], n)) + std::fabs(glm::dot(axes[2], n));
+    return std::fabs(glm::dot(axes[0], n)) + std::fabs(glm::dot(axes[1], n)) +
+           std::fabs(glm::dot(axes[2], n));
 }
 
 const char* State(const Car& car) {
@@ -109,8 +110,8 @@ void TrafficWatch::PhysicsStep(float) {
     const Car* b = nullptr;
     for (size_t i = 0; i < boxes.size(); ++i) {
         for (size_t j = i + 1; j < boxes.size(); ++j) {
-            float depth = GroundDepth(boxes[i].box.center, boxes[i].box.axis, boxes[j].box.center,
-                                      boxes[j].box.axis);
+            float depth =
+                GroundDepth(boxes[i].box.center, boxes[i].box.axis, boxes[j].box.center, boxes[j].box.axis);
             if (depth > worst) worst = depth, a = boxes[i].car, b = boxes[j].car;
         }
     }
@@ -120,9 +121,9 @@ void TrafficWatch::PhysicsStep(float) {
         char text[300];
         qe::Vec3 pa = a->transform().Position(), pb = b->transform().Position();
         std::snprintf(text, sizeof text,
-                      "cars %d (at %.2f, %.2f, %s) and %d (at %.2f, %.2f, %s) are %.2f deep in each other", a->id,
-                      double(pa.x), double(pa.z), State(*a), b->id, double(pb.x), double(pb.z), State(*b),
-                      double(worst));
+                      "cars %d (at %.2f, %.2f, %s) and %d (at %.2f, %.2f, %s) are %.2f deep in each other",
+                      a->id, double(pa.x), double(pa.z), State(*a), b->id, double(pb.x), double(pb.z),
+                      State(*b), double(worst));
         Note(text);
     }
 }
