@@ -1,6 +1,6 @@
-// Whole-game headless play: the tutorial and the densest level without pedestrians (237, 32 cars) played by
-// their recorded winning swipes.
-// The figure is simulated seconds per wall second while playing (start-up and loading are not timed).
+// Whole-game headless play: the tutorial, the densest level without pedestrians (237, 32 cars) and the
+// densest one with them (432, 56 cars) played by their recorded winning swipes. The figure is simulated
+// seconds per wall second while playing (start-up and loading are not timed).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -78,6 +78,8 @@ Played Play(int level) {
             App::GetLevelMgr()->RefreshLevel();
         }
         run.Seconds(1.5f);
+        // The resources that load behind the puzzle scene are start-up work, not play.
+        run.Until([&] { return loader.PendingCount() == 0; }, 30);
 
         auto start = std::chrono::steady_clock::now();
         double simStart = world.time.time;
@@ -119,6 +121,12 @@ void BM_PlayLevel(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PlayLevel)->Arg(1)->Arg(237)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayLevel)
+    ->Arg(1)
+    ->Arg(237)
+    ->Arg(432)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

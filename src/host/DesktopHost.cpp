@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "game/hud/HomePanel.h"
 #include "game/platform/HostMessageTarget.h"
 #include "host/HostOverlay.h"
 
@@ -131,6 +132,9 @@ HostOverlay& DesktopHost::ShowOverlay() {
 void DesktopHost::Animate(float, float unscaledDelta) {
     video_.Tick(unscaledDelta);
     if (overlay_) overlay_->Refresh();
+    // A second after the puzzle screen is up its level stands, so the board can be saved.
+    if (options_.openCity && HomePanel::Instance && ++cityWait_ == kCityWaitFrames)
+        HomePanel::Instance->OpenBuild();
     if (outbox_.empty()) return;
     std::vector<std::string> messages = std::move(outbox_);
     outbox_.clear();

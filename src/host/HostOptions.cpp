@@ -77,6 +77,8 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
             o.headless = true;
         } else if (a == "--showcase") {
             o.showcase = true;
+        } else if (a == "--open-city") {
+            o.openCity = true;
         } else if (a == "--size") {
             const std::string v = i + 1 < args.size() ? args[++i] : "";
             size_t x = v.find('x');
@@ -106,6 +108,7 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
 const char* HostOptions::Usage() {
     return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--frames N]\n"
            "               [--screenshot FILE] [--headless] [--size WxH] [--showcase]\n"
+           "               [--open-city]\n"
            "  --log-debug    the host reports diagnostics logging on\n"
            "  --ui-debug     the host reports the debug controls on\n"
            "  --quick-video  rewarded videos finish at once\n"
@@ -115,6 +118,7 @@ const char* HostOptions::Usage() {
            "  --headless     no window, no drawing\n"
            "  --size WxH     screen size in pixels (default 720x1280)\n"
            "  --showcase     the renderer's showcase scene instead of the game\n"
+           "  --open-city    press the city button once the puzzle screen is up (level 4 on)\n"
            "  --autoplay FROM-TO     the bot plays the recorded wins of these levels headless\n"
            "  --random-play FROM-TO  the bot plays random swipes, the traffic watched every physics step\n"
            "  --seed N, --swipes N   random play's seed and most swipes a level (default 1 and 30)\n";

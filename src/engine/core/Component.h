@@ -23,6 +23,7 @@ enum CallbackBit : uint32_t {
     kCbLateUpdate = 1u << 1,
     kCbFixedUpdate = 1u << 2,
 };
+inline constexpr int kCallbackLists = 3;  // one per bit above
 
 class Component : public Tracked {
 public:
@@ -86,7 +87,8 @@ private:
     bool enabledNotified_ = false;  // OnEnable sent without a matching OnDisable
     uint32_t callbacks_ = kCbUpdate | kCbLateUpdate | kCbFixedUpdate;
     Cloner cloner_ = nullptr;
-    size_t slot_ = 0;  // index in the world's creation-ordered list
+    size_t slot_ = 0;                            // index in the world's creation-ordered list
+    size_t callbackSlots_[kCallbackLists] = {};  // index in the world's list of each callback
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };
 

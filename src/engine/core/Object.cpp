@@ -84,6 +84,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
     from.erase(it);
     parent_ = parent;
     SiblingList().push_back(std::move(self));
+    transform_.Changed();
 
     if (keepWorldPose) {
         transform_.SetPosition(pos);
@@ -127,6 +128,7 @@ Object* Object::CreateChild(std::string name) {
 Object* Object::AdoptChild(std::unique_ptr<Object> child) {
     Object* c = child.get();
     c->parent_ = this;
+    c->transform_.Changed();
     children_.push_back(std::move(child));
     if (world_) {
         c->AttachTo(world_);

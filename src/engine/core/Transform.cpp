@@ -4,38 +4,35 @@
 
 namespace qe {
 
-Mat4 Transform::LocalToWorld() const {
-    Mat4 m = LocalMatrix();
-    for (const Object* p = owner_->Parent(); p; p = p->Parent()) m = p->transform().LocalMatrix() * m;
-    return m;
-}
-
-Vec3 Transform::Position() const {
+void Transform::RefreshWorld() const {
     const Object* parent = owner_->Parent();
-    if (!parent) return localPosition_;
-    return Vec3(parent->transform().LocalToWorld() * Vec4(localPosition_, 1));
+    if (parent) {
+        const Transform& p = parent->transform();
+        localToWorld_ = p.LocalToWorld() * LocalMatrix();
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        lossyScale_ = p.lossyScale_ * localScale_;
+    } else {
+        localToWorld_ = LocalMatrix();
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    worldValid_ = true;
 }
 
-Quat Transform::Rotation() const {
-    Quat q = localRotation_;
-    for (const Object* p = owner_->Parent(); p; p = p->Parent()) q = p->transform().localRotation_ * q;
-    return q;
-}
-
-Vec3 Transform::LossyScale() const {
-    Vec3 s = localScale_;
-    for (const Object* p = owner_->Parent(); p; p = p->Parent()) s *= p->transform().localScale_;
-    return s;
+void Transform::Changed() {
+    if (!worldValid_) return;
+    worldValid_ = false;
+    for (auto& child : owner_->Children()) child->transform().Changed();
 }
 
 void Transform::SetPosition(const Vec3& world) {
     const Object* parent = owner_->Parent();
-    localPosition_ = parent ? parent->transform().InverseTransformPoint(world) : world;
+    SetLocalPosition(parent ? parent->transform().InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const Quat& world) {
     const Object* parent = owner_->Parent();
-    localRotation_ = glm::normalize(parent ? glm::inverse(parent->transform().Rotation()) * world : world);
+    SetLocalRotation(parent ? glm::inverse(parent->transform().Rotation()) * world : world);
 }
 
 }  // namespace qe

@@ -1,5 +1,6 @@
 #pragma once
-// Position, rotation and scale of one object, local to its parent; world values are derived on demand.
+// Position, rotation and scale of one object, local to its parent; world values are derived on demand and
+// cached until this object or an ancestor moves.
 #include "engine/core/Math.h"
 
 namespace qe {
@@ -16,15 +17,33 @@ public:
     const Quat& LocalRotation() const { return localRotation_; }
     const Vec3& LocalScale() const { return localScale_; }
     Vec3 LocalEuler() const { return ToEuler(localRotation_); }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
-    void SetLocalEuler(const Vec3& degrees) { localRotation_ = FromEuler(degrees); }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Changed();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        Changed();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Changed();
+    }
+    void SetLocalEuler(const Vec3& degrees) {
+        localRotation_ = FromEuler(degrees);
+        Changed();
+    }
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
+    Quat Rotation() const {
+        Refresh();
+        return worldRotation_;
+    }
     /// World scale, ignoring the skew that rotated non-uniform parents introduce.
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const {
+        Refresh();
+        return lossyScale_;
+    }
     Vec3 Euler() const { return ToEuler(Rotation()); }
     void SetPosition(const Vec3& world);
     void SetRotation(const Quat& world);
@@ -35,7 +54,10 @@ public:
     Vec3 Up() const { return Rotation() * kUp; }
 
     Mat4 LocalMatrix() const { return TRS(localPosition_, localRotation_, localScale_); }
-    Mat4 LocalToWorld() const;
+    const Mat4& LocalToWorld() const {
+        Refresh();
+        return localToWorld_;
+    }
     Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     Vec3 TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
     Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1)); }
@@ -44,16 +66,29 @@ public:
 
     void Translate(const Vec3& worldDelta) { SetPosition(Position() + worldDelta); }
     /// Turns by Euler degrees about the object's own axes.
-    void Rotate(const Vec3& degrees) { localRotation_ = glm::normalize(localRotation_ * FromEuler(degrees)); }
+    void Rotate(const Vec3& degrees) { SetLocalRotation(localRotation_ * FromEuler(degrees)); }
     void LookAt(const Vec3& worldTarget, const Vec3& up = kUp) {
         SetRotation(LookRotation(worldTarget - Position(), up));
     }
 
+    /// The parent changed or moved: this object's world values (and its subtree's) are stale.
+    void Changed();
+
 private:
+    void Refresh() const {
+        if (!worldValid_) RefreshWorld();
+    }
+    void RefreshWorld() const;
+
     Object* owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    // A valid cache implies valid caches all the way up, so a change stops at the first stale descendant.
+    mutable bool worldValid_ = false;
+    mutable Mat4 localToWorld_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 lossyScale_{1, 1, 1};
 };
 
 }  // namespace qe

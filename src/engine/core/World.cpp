@@ -64,6 +64,7 @@ Object* World::AddTree(std::unique_ptr<Object> tree, Object* parent) {
     Object* o = tree.get();
     if (parent) return parent->AdoptChild(std::move(tree));
     o->parent_ = nullptr;
+    o->transform().Changed();
     roots_.push_back(std::move(tree));
     o->AttachTo(this);
     o->RefreshActive(true);
@@ -75,6 +76,7 @@ std::vector<Object*> World::AddRoots(std::vector<std::unique_ptr<Object>> trees)
     for (auto& tree : trees) {
         Object* o = tree.get();
         o->parent_ = nullptr;
+        o->transform().Changed();
         roots_.push_back(std::move(tree));
         o->AttachTo(this);
         o->RefreshActive(false);
@@ -156,6 +158,23 @@ std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
 void World::Register(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
+    for (int i = 0; i < kCallbackLists; ++i) {
+        if (!(c.callbacks_ & (1u << i))) continue;
+        c.callbackSlots_[i] = callbackLists_[i].size();
+        callbackLists_[i].push_back(&c);
+    }
+    for (TypeList& t : typeLists_)
+        if (t.matches(&c)) t.items.push_back(&c);
+}
+
+const std::vector<Component*>& World::ComponentsOfType(std::type_index type,
+                                                       bool (*matches)(const Component*)) const {
+    for (const TypeList& t : typeLists_)
+        if (t.type == type) return t.items;
+    TypeList& t = typeLists_.emplace_back(TypeList{type, matches, {}});
+    for (Component* c : components_)
+        if (c && matches(c)) t.items.push_back(c);
+    return t.items;
 }
 
 void World::Unregister(Component& c) {
@@ -164,10 +183,30 @@ void World::Unregister(Component& c) {
         components_[c.slot_] = nullptr;
         ++holes_;
     }
+    for (int i = 0; i < kCallbackLists; ++i) {
+        auto& list = callbackLists_[i];
+        size_t slot = c.callbackSlots_[i];
+        if (slot < list.size() && list[slot] == &c) {
+            list[slot] = nullptr;
+            ++callbackHoles_[i];
+        }
+    }
+    for (TypeList& t : typeLists_) {
+        // Searched from the back: what goes is most often what came last.
+        auto it = std::find(t.items.rbegin(), t.items.rend(), &c);
+        if (it != t.items.rend()) t.items.erase(std::next(it).base());
+    }
     if (c.startQueued_) std::erase(startQueue_, &c);
 }
 
 void World::Compact() {
+    for (int l = 0; l < kCallbackLists; ++l) {
+        auto& list = callbackLists_[l];
+        if (callbackHoles_[l] * 2 < list.size() + 16) continue;
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->callbackSlots_[l] = i;
+        callbackHoles_[l] = 0;
+    }
     if (holes_ * 2 < components_.size() + 16) return;
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
@@ -226,10 +265,10 @@ void World::Step(float dt) {
         }
     }
     input.Dispatch();
-    CallEach(kCbUpdate, &Component::Update);
+    CallEach(0, &Component::Update);
     ResumeRoutines(false);
     for (auto* s : std::vector(systems_)) s->Animate(time.delta, time.unscaledDelta);
-    CallEach(kCbLateUpdate, &Component::LateUpdate);
+    CallEach(1, &Component::LateUpdate);
     FlushDestroys();
 
     if (!pendingScene_.empty()) {
@@ -258,20 +297,19 @@ void World::RunStarts() {
 
 void World::PhysicsStep() {
     time.inPhysicsStep = true;
-    CallEach(kCbFixedUpdate, &Component::FixedUpdate);
+    CallEach(2, &Component::FixedUpdate);
     for (auto* s : std::vector(systems_)) s->PhysicsStep(Time::kFixedDelta);
     ++time.physicsSteps;
     ResumeRoutines(true);
     time.inPhysicsStep = false;
 }
 
-void World::CallEach(uint32_t bit, void (Component::*fn)()) {
-    size_t n = components_.size();  // those added during the pass wait for their start
+void World::CallEach(int list, void (Component::*fn)()) {
+    const auto& cs = callbackLists_[list];
+    size_t n = cs.size();  // those added during the pass wait for their start
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && (c->callbacks_ & bit) && c->started_ && c->enabled_ && c->IsAlive() &&
-            c->object_->activeInHierarchy_)
-            (c->*fn)();
+        Component* c = cs[i];
+        if (c && c->started_ && c->enabled_ && c->IsAlive() && c->object_->activeInHierarchy_) (c->*fn)();
     }
 }
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -123,7 +125,14 @@ private:
     void RunStarts();
     void PhysicsStep();
     void ResumeRoutines(bool physics);
-    void CallEach(uint32_t bit, void (Component::*fn)());
+    void CallEach(int list, void (Component::*fn)());
+    struct TypeList {
+        std::type_index type;
+        bool (*matches)(const Component*);
+        std::vector<Component*> items;  // creation order
+    };
+    const std::vector<Component*>& ComponentsOfType(std::type_index type,
+                                                    bool (*matches)(const Component*)) const;
     void FlushDestroys();
     void DestroyNow(Object* o);
     void Compact();
@@ -133,6 +142,11 @@ private:
 
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Component*> components_;  // creation order; nullptr where one went
+    // Those with Update, LateUpdate, FixedUpdate, in creation order; nullptr where one went.
+    std::vector<Component*> callbackLists_[kCallbackLists];
+    size_t callbackHoles_[kCallbackLists] = {};
+    // Built on the first search for a type, then kept up to date as components come and go.
+    mutable std::vector<TypeList> typeLists_;
     std::vector<Component*> startQueue_;
     std::vector<Object*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
@@ -163,18 +177,20 @@ T& World::GetSystem() {
 
 template <class T>
 T* World::FindComponent() const {
-    for (Component* c : components_)
-        if (c && c->IsAlive() && c->GetObject().ActiveInHierarchy())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+    static_assert(std::is_base_of_v<Component, T>);
+    auto matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    for (Component* c : ComponentsOfType(typeid(T), matches))
+        if (c->IsAlive() && c->GetObject().ActiveInHierarchy()) return static_cast<T*>(c);
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::FindComponents() const {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     std::vector<T*> out;
-    for (Component* c : components_)
-        if (c && c->IsAlive() && c->GetObject().ActiveInHierarchy())
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (Component* c : ComponentsOfType(typeid(T), matches))
+        if (c->IsAlive() && c->GetObject().ActiveInHierarchy()) out.push_back(static_cast<T*>(c));
     return out;
 }
 

@@ -10,8 +10,8 @@
 namespace qe {
 
 Camera* Camera::Main(const World& world) {
-    for (Object* o : world.FindAllWithTag(kMainTag))
-        if (Camera* c = o->GetComponent<Camera>(); c && c->Enabled()) return c;
+    for (Camera* c : world.FindComponents<Camera>())
+        if (c->Enabled() && c->GetObject().CompareTag(kMainTag)) return c;
     return nullptr;
 }
 

@@ -1,13 +1,25 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include <typeinfo>
+
 #include "engine/core/Object.h"
 
 namespace qe {
 
+namespace {
+// Runs every frame for every button up its whole parent chain: the exact type (the class is final) is
+// compared, nothing is built or cast.
+const CanvasGroup* GroupOf(const std::unique_ptr<Component>& c) {
+    if (!c->IsAlive() || !c->Enabled() || typeid(*c) != typeid(CanvasGroup)) return nullptr;
+    return static_cast<const CanvasGroup*>(c.get());
+}
+}  // namespace
+
 bool CanvasGroup::AllowsInteraction(const Object& o) {
     for (const Object* p = &o; p; p = p->Parent()) {
-        for (CanvasGroup* g : p->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
+        for (const auto& c : p->Components()) {
+            const CanvasGroup* g = GroupOf(c);
+            if (!g) continue;
             if (!g->interactable) return false;
             if (g->ignoreParentGroups) return true;
         }
@@ -18,8 +30,9 @@ bool CanvasGroup::AllowsInteraction(const Object& o) {
 float CanvasGroup::AlphaOf(const Object& o) {
     float a = 1;
     for (const Object* p = &o; p; p = p->Parent()) {
-        for (CanvasGroup* g : p->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
+        for (const auto& c : p->Components()) {
+            const CanvasGroup* g = GroupOf(c);
+            if (!g) continue;
             a *= g->alpha;
             if (g->ignoreParentGroups) return a;
         }

@@ -6,7 +6,7 @@ namespace qe {
 
 class Object;
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1;
     /// Selectables below answer only while every group above allows it.
@@ -24,6 +24,6 @@ public:
 
 /// Clips the drawing and the ray cast of everything below to this object's rectangle (a scroll view's
 /// viewport).
-class RectMask : public Component {};
+class RectMask final : public Component {};
 
 }  // namespace qe

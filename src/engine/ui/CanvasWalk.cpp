@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasWalk.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -47,7 +48,9 @@ void Visit(const Object& o, const Node& parent, bool isCanvas,
 
     for (const auto& c : o.Components()) {
         if (!c->IsAlive() || !c->Enabled()) continue;
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(CanvasGroup)) {
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
             if (g->ignoreParentGroups) {
                 ctx.alpha = g->alpha;
                 ctx.interactable = g->interactable;
@@ -57,7 +60,7 @@ void Visit(const Object& o, const Node& parent, bool isCanvas,
                 ctx.interactable = ctx.interactable && g->interactable;
                 ctx.blocksRaycasts = ctx.blocksRaycasts && g->blocksRaycasts;
             }
-        } else if (dynamic_cast<const RectMask*>(c.get())) {
+        } else if (type == typeid(RectMask)) {
             UIRect box = ScreenBounds(node.toScreen, ctx.rect);
             ctx.clip = ctx.clipped ? Intersect(ctx.clip, box) : box;
             ctx.clipped = true;

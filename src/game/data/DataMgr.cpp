@@ -1,6 +1,9 @@
 #include "game/data/DataMgr.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Component.h"
@@ -23,6 +26,10 @@ constexpr const char* kTaskClaimStateSign = "TaskClaimStateSign";
 constexpr const char* kTaskCurGiftExpSign = "TaskCurGiftExpSign";
 constexpr const char* kTaskTotalGiftArraySign = "TaskTotalGiftArraySign";
 constexpr const char* kLastDailyTimeSign = "LastDailyTimeSign";
+// Coins of a won level whose win panel has not paid yet.
+constexpr const char* kWinCoinSign = "WinCoinSign";
+// A rolling backup of the store every this many levels.
+constexpr int kBackupEveryLevels = 5;
 
 // A new player owns the first skin of each kind.
 constexpr const char* kDefaultSkins = "1,0,0,0,0,0,0,0,0,0";
@@ -35,6 +42,11 @@ constexpr int kTaskExp[DataMgr::kTaskCount] = {10, 10, 20, 20, 40};
 // The stored flag values of the city's two progress keys.
 constexpr int kBuildFlagNo = 1;
 constexpr int kBuildFlagYes = 2;
+
+// Saturates: a huge payout cannot wrap the purse negative, nor a cost take it below nothing.
+int CoinSum(int coins, int add) {
+    return int(std::clamp<int64_t>(int64_t(coins) + add, 0, std::numeric_limits<int>::max()));
+}
 
 bool ParseInt(std::string_view text, int& out) {
     const char* end = text.data() + text.size();
@@ -60,6 +72,11 @@ DataMgr::~DataMgr() {
 void DataMgr::GetAllSaveData() {
     allIntValue[kCoinSign] = MyWxPrefs::GetInt(kCoinSign, 0);
     allIntValue[kLevelSign] = MyWxPrefs::GetInt(kLevelSign, 1);
+    if (allIntValue[kLevelSign] < 1) {
+        MyLog::Error(qe::Format("===>偏好存储 {0}: 键 \"{1}\" 为 {2}, 按 1 读取", MyWxPrefs::StoreFile(),
+                                kLevelSign, allIntValue[kLevelSign]));
+        allIntValue[kLevelSign] = 1;
+    }
     allIntValue[kSoundSign] = MyWxPrefs::GetInt(kSoundSign, 1);
     allIntValue[kVibrateSign] = MyWxPrefs::GetInt(kVibrateSign, 1);
 
@@ -84,6 +101,16 @@ void DataMgr::GetAllSaveData() {
     if (!MyTimeUtils::IsToday(MyWxPrefs::DailyVideoOrShareTimeMs())) {
         MyWxPrefs::SetDailyVideoOrShareTimeMs(MyTimeUtils::Now());
         MyWxPrefs::SetDailyVideoOrShareCount(0);
+    }
+
+    // The game ended between a win and its panel's payout: the coins are the player's.
+    if (int owed = MyWxPrefs::GetInt(kWinCoinSign, 0); owed > 0) {
+        MyLog::Info(qe::Format("===>上次胜利的 {0} 金币未领取, 现在发放", owed));
+        MyWxPrefs::Atomically([&] {
+            allIntValue[kCoinSign] = CoinSum(allIntValue[kCoinSign], owed);
+            SaveNormal(kCoinSign, SaveType::Int);
+            MyWxPrefs::SetInt(kWinCoinSign, 0);
+        });
     }
 
     buildUsed = MyWxPrefs::GetInt("BuildUsedSign", kBuildFlagNo) == kBuildFlagYes;
@@ -186,6 +213,25 @@ void DataMgr::SetCoin(int coin) {
 void DataMgr::SetLevel(int level) {
     allIntValue[kLevelSign] = level;
     SaveNormal(kLevelSign, SaveType::Int);
+    if (level % kBackupEveryLevels == 0) MyWxPrefs::Backup();
+}
+
+void DataMgr::WinLevel(int nextLevel, int coins) {
+    MyWxPrefs::Atomically([&] {
+        SetLevel(nextLevel);
+        MyWxPrefs::SetInt(kWinCoinSign, coins);
+    });
+}
+
+int DataMgr::GetWinCoins() const {
+    return MyWxPrefs::GetInt(kWinCoinSign, 0);
+}
+
+void DataMgr::PayWinCoins(int coins) {
+    MyWxPrefs::Atomically([&] {
+        AddCoin(coins);
+        MyWxPrefs::SetInt(kWinCoinSign, 0);
+    });
 }
 
 void DataMgr::SetSound(int open) {
@@ -199,7 +245,7 @@ void DataMgr::SetVibrate(int open) {
 }
 
 void DataMgr::AddCoin(int coin) {
-    allIntValue[kCoinSign] += coin;
+    allIntValue[kCoinSign] = CoinSum(allIntValue[kCoinSign], coin);
     SaveNormal(kCoinSign, SaveType::Int);
     CheckAllBuildList();
 }

@@ -15,6 +15,8 @@
 #include "game/level/CarTempData.h"
 #include "game/meta/SkinType.h"
 
+struct ServerData;
+
 class DataMgr {
 public:
     enum class SaveType { Int = 0, Float = 1, String = 2, Bool = 3 };
@@ -38,8 +40,16 @@ public:
     void SetLevel(int level);
     void SetSound(int open);
     void SetVibrate(int open);
-    /// Adds to the coins and re-checks which buildings can now be raised; raises no coin event.
+    /// Adds to the coins, clamped to 0..int max, and re-checks which buildings can now be raised; raises
+    /// no coin event.
     void AddCoin(int coin);
+    /// A won level: the next level and the `coins` its win panel owes are stored together, so the
+    /// coins are paid on the next start if the panel never pays them.
+    void WinLevel(int nextLevel, int coins);
+    /// The coins the last win still owes (0 when paid).
+    int GetWinCoins() const;
+    /// The win panel's payout (flat or roulette): adds `coins` and settles what the win owed, together.
+    void PayWinCoins(int coins);
     /// "City", "Beach", "Ice" by level, cycling.
     std::string GetTerrainType() const;
 
@@ -84,6 +94,14 @@ public:
     void SetBuildGuide(bool done);
     int GetBuildSceneId() const { return buildSceneId; }
 
+    // The server snapshot (DataMgrServerData.cpp).
+    /// Every field from the live data.
+    ServerData GetCurServerData() const;
+    /// Applies a snapshot whole, or nothing when it does not parse or any value is out of range (logged).
+    bool SyncServerData(const std::string& gameData);
+    /// Why the snapshot cannot be applied, or empty.
+    std::string CheckServerData(const ServerData& data) const;
+
 private:
     void GetAllSaveData();
     void ResetTaskData();
@@ -110,6 +128,11 @@ private:
     void InitAreaData();
     void GetSaveBuildState();
     void CheckAllBuildList();
+    // The snapshot's city fields, over the city catalogue.
+    std::map<std::string, int> SnapshotBuildStates() const;
+    bool IsKnownBuildId(int id) const;
+    bool IsKnownBuildScene(int sceneId) const;
+    void ApplyBuildFields(const ServerData& data);
 
     std::array<int, kSkinCount> _carUnlockArr{};
     std::array<int, kSkinCount> _personUnlockArr{};

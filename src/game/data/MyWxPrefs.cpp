@@ -5,17 +5,20 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Log.h"
+#include "game/data/PrefsKeeper.h"
 #include "game/data/PrefsStore.h"
 #include "game/shell/DontDestroy.h"
 #include "game/shell/MyLog.h"
 
 namespace {
 
-constexpr const char* kStoreFileName = "prefs.sqlite";
-
 std::unique_ptr<PrefsStore> gStore;
+std::unique_ptr<PrefsKeeper::Lock> gLock;
+std::string gNotice;
+bool gSaving = false;
 std::string gFolder;
 
 using Kind = PrefsStore::Kind;
@@ -175,19 +178,40 @@ std::string MyWxPrefs::DataFolder() {
 }
 
 std::string MyWxPrefs::StoreFile() {
-    return (std::filesystem::path(DataFolder()) / kStoreFileName).string();
+    return PrefsKeeper::StoreFile(DataFolder());
 }
 
 void MyWxPrefs::CloseStore() {
     gStore.reset();
+    gLock.reset();
+    gNotice.clear();
+    gSaving = false;
 }
 
 PrefsStore& MyWxPrefs::Store() {
     if (gStore) return *gStore;
-    gStore = PrefsStore::Open(StoreFile());
-    if (!gStore) {
-        MyLog::Error(qe::Format("===>偏好存储 {0} 无法使用: 本次进度只保存在内存中", StoreFile()));
-        gStore = PrefsStore::Open(":memory:");
-    }
+    PrefsKeeper::Opened opened = PrefsKeeper::Open(DataFolder());
+    gStore = std::move(opened.store);
+    gLock = std::move(opened.lock);
+    gNotice = std::move(opened.notice);
+    gSaving = opened.saving;
     return *gStore;
+}
+
+bool MyWxPrefs::Saving() {
+    Store();
+    return gSaving;
+}
+
+std::string MyWxPrefs::TakeNotice() {
+    Store();
+    return std::exchange(gNotice, {});
+}
+
+void MyWxPrefs::Backup() {
+    if (Saving()) PrefsKeeper::Backup(*gStore, DataFolder());
+}
+
+void MyWxPrefs::Atomically(const std::function<void()>& body) {
+    Store().Atomically(body);
 }

@@ -2,6 +2,7 @@
 // Typed access to the player's preference store. Longs are stored as their decimal text.
 // A value stored as another type, or a long that is not a number, reads as the default and logs which key.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class PrefsStore;
@@ -40,6 +41,14 @@ public:
     static void CloseStore();
     /// The open store (opened on first use); an in-memory one when the file cannot be opened.
     static PrefsStore& Store();
+    /// False when this session's progress is not being saved (unwritable store, another game on it).
+    static bool Saving();
+    /// What the player should be told about the store, once: empty after the first call.
+    static std::string TakeNotice();
+    /// Adds the store as the newest rolling backup of the data folder (when it is being saved).
+    static void Backup();
+    /// Runs `body` so that all its writes reach the store together or none does.
+    static void Atomically(const std::function<void()>& body);
 
 private:
     static bool CheckKey(const std::string& key);

@@ -59,10 +59,79 @@ private:
     sqlite3_stmt* s_;
 };
 
+// A file URI, so that mode and immutable can be asked for whatever characters the path holds.
+std::string FileUri(const std::string& path, const char* query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[c & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+std::string QueryText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+    std::string out;
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+        out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    else if (rc != SQLITE_ROW)
+        out = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+// A WAL file in a folder we may not write cannot get its shared-memory index; as immutable it still
+// reads, which is all a read-only store needs.
+sqlite3* OpenReadOnly(const std::string& path) {
+    for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(FileUri(path, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                            nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            sqlite3_stmt* stmt = nullptr;
+            int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema LIMIT 1", -1, &stmt, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+            sqlite3_finalize(stmt);
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE) return db;
+        }
+        sqlite3_close(db);
+    }
+    MyLog::Error(qe::Format("===>偏好存储 {0}: 无法只读打开", path));
+    return nullptr;
+}
+
+bool CopyDatabase(sqlite3* from, sqlite3* to, std::string_view fromPath) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) {
+        LogFailure(fromPath, "复制", to);
+        return false;
+    }
+    int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc == SQLITE_DONE) return true;
+    LogFailure(fromPath, "复制", to);
+    return false;
+}
+
 }  // namespace
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, Access access) {
     bool memory = path == ":memory:";
+    if (access == Access::ReadOnly) {
+        sqlite3* db = OpenReadOnly(path);
+        if (!db) return nullptr;
+        std::unique_ptr<PrefsStore> store(new PrefsStore(db, path, true));
+        if (!store->Prepare()) return nullptr;
+        return store;
+    }
     if (!memory) {
         std::error_code ec;
         auto folder = std::filesystem::path(path).parent_path();
@@ -81,7 +150,12 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
-    std::unique_ptr<PrefsStore> store(new PrefsStore(db, path));
+    std::unique_ptr<PrefsStore> store(new PrefsStore(db, path, false));
+    // SQLite quietly opens a write-protected file for reading only; writes would then fail one by one.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        MyLog::Error(qe::Format("===>偏好存储 {0}: 文件只读", path));
+        return nullptr;
+    }
     // WAL with NORMAL sync: a commit is atomic and survives a killed process; only a power cut may
     // lose the last commits, never consistency.
     if (!memory && !EnableWal(db, path)) return nullptr;
@@ -90,13 +164,58 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
     return store;
 }
 
-PrefsStore::PrefsStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+std::unique_ptr<PrefsStore> PrefsStore::CopyInMemory(const PrefsStore& source) {
+    auto copy = Open(":memory:");
+    if (!copy) return nullptr;
+    copy->Finalize();
+    if (!CopyDatabase(source.db_, copy->db_, source.path_) || !Exec(copy->db_, kSchema, ":memory:") ||
+        !copy->Prepare())
+        return nullptr;
+    return copy;
+}
+
+bool PrefsStore::Sound(const std::string& path, std::string& why) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        why = "无法读取: " + ec.message();
+        return false;
+    }
+    // SQLite would take an empty file for a new database: a new player, silently.
+    if (size == 0) {
+        why = "空文件";
+        return false;
+    }
+    sqlite3* db = OpenReadOnly(path);
+    if (!db) {
+        why = "无法打开";
+        return false;
+    }
+    std::string check = QueryText(db, "PRAGMA quick_check");
+    if (check == "ok") {
+        std::string count = QueryText(db, "SELECT count(*) FROM prefs");
+        if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos)
+            check = "没有 prefs 表: " + count;
+    }
+    sqlite3_close(db);
+    if (check == "ok") return true;
+    why = check;
+    return false;
+}
+
+PrefsStore::PrefsStore(sqlite3* db, std::string path, bool readOnly)
+    : db_(db), path_(std::move(path)), readOnly_(readOnly) {}
 
 PrefsStore::~PrefsStore() {
-    sqlite3_finalize(get_);
-    sqlite3_finalize(set_);
-    sqlite3_finalize(clear_);
+    Finalize();
     sqlite3_close(db_);
+}
+
+void PrefsStore::Finalize() {
+    for (sqlite3_stmt** stmt : {&get_, &set_, &clear_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
 }
 
 bool PrefsStore::Prepare() {
@@ -112,6 +231,7 @@ bool PrefsStore::Prepare() {
 }
 
 bool PrefsStore::Run(sqlite3_stmt* stmt, std::string_view key) const {
+    if (readOnly_) return false;
     if (sqlite3_step(stmt) == SQLITE_DONE) {
         ++writes_;
         return true;
@@ -144,6 +264,34 @@ bool PrefsStore::SetString(std::string_view key, std::string_view value) {
 bool PrefsStore::Clear() {
     Reset reset(clear_);
     return Run(clear_, "*");
+}
+
+bool PrefsStore::Atomically(const std::function<void()>& body) {
+    if (readOnly_ || depth_ > 0) {
+        body();
+        return !readOnly_;
+    }
+    if (!Exec(db_, "BEGIN IMMEDIATE", path_)) {
+        body();
+        return false;
+    }
+    ++depth_;
+    body();
+    --depth_;
+    if (Exec(db_, "COMMIT", path_)) return true;
+    Exec(db_, "ROLLBACK", path_);
+    return false;
+}
+
+bool PrefsStore::BackupTo(const std::string& path) const {
+    sqlite3* dest = nullptr;
+    bool ok = sqlite3_open_v2(path.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                  SQLITE_OK &&
+              // The copy is checked before it is used, so it need not wait for the disk.
+              Exec(dest, "PRAGMA synchronous=OFF", path) && CopyDatabase(db_, dest, path_);
+    if (!ok) LogFailure(path, "备份", dest);
+    sqlite3_close(dest);
+    return ok;
 }
 
 PrefsStore::Value PrefsStore::Get(std::string_view key) const {

@@ -3,6 +3,7 @@
 // text. Every Set is its own committed transaction, so a killed process keeps every value it had finished
 // writing.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,9 +22,17 @@ public:
         std::string s;
     };
 
+    enum class Access { ReadWrite, ReadOnly };
+
     /// Opens (creating if needed, folders included) the store at `path`; on failure logs why and
-    /// returns nullptr. ":memory:" gives a store that lives only as long as the object.
-    static std::unique_ptr<PrefsStore> Open(const std::string& path);
+    /// returns nullptr. ":memory:" gives a store that lives only as long as the object. A file that is
+    /// not a sound database is refused (see Sound), never overwritten. ReadOnly opens an existing file
+    /// and never writes it, not even its journal.
+    static std::unique_ptr<PrefsStore> Open(const std::string& path, Access access = Access::ReadWrite);
+    /// A store in memory holding a copy of everything in `source`.
+    static std::unique_ptr<PrefsStore> CopyInMemory(const PrefsStore& source);
+    /// Whether `path` holds a database SQLite can read whole, with the prefs table; why not in `why`.
+    static bool Sound(const std::string& path, std::string& why);
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
@@ -36,6 +45,11 @@ public:
     bool SetString(std::string_view key, std::string_view value);
     /// Removes every key.
     bool Clear();
+    /// Runs `body` as one transaction: its writes commit together or not at all.
+    bool Atomically(const std::function<void()>& body);
+    /// Writes a consistent copy of the whole store to `path` (SQLite's online backup).
+    bool BackupTo(const std::string& path) const;
+    bool ReadOnly() const { return readOnly_; }
 
     Value Get(std::string_view key) const;
     /// Writes committed through this connection since it opened.
@@ -44,8 +58,9 @@ public:
     std::string IntegrityCheck() const;
 
 private:
-    PrefsStore(sqlite3* db, std::string path);
+    PrefsStore(sqlite3* db, std::string path, bool readOnly);
     bool Prepare();
+    void Finalize();
     bool Run(sqlite3_stmt* stmt, std::string_view key) const;
 
     sqlite3* db_ = nullptr;
@@ -54,4 +69,6 @@ private:
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
     mutable uint64_t writes_ = 0;
+    bool readOnly_ = false;
+    int depth_ = 0;
 };

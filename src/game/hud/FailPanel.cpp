@@ -43,7 +43,7 @@ void FailPanel::OnStart() {
     _videoOrShare = PanelHelpers::ShowVideoOrShare(m_ImgIc.Get());
     PanelHelpers::RandomSetExpress("ExpressFail", kFailBubbles, UIType::Panel, expressParTra.Get());
     PanelHelpers::HideHome(true);
-    PanelHelpers::PauseLevel(GetWorld(), true);
+    pause_ = HomePanel::HoldPause();
     if (SoundMgr::Instance) {
         SoundMgr::Instance->Vibrate(true);
         SoundMgr::Instance->PlayFail();
@@ -78,7 +78,7 @@ void FailPanel::Alive() {
 void FailPanel::OnVideoOrShareSuccess() {
     if (m_ac) m_ac();
     PanelHelpers::HideHome(false);
-    PanelHelpers::PauseLevel(GetWorld(), false);
+    pause_.Release();
     Close();
 }
 
@@ -88,6 +88,9 @@ void FailPanel::Next() {
     if (m_type == FailType::KillMan)
         if (qe::Object* man = m_target.Get()) man->SetActive(false);
     if (SoundMgr::Instance) SoundMgr::Instance->PlayWin();
+    // The lost level's clock stays stopped under the second panel.
+    pause_.Release();
+    if (LevelHud::Instance) LevelHud::Instance->isStop = true;
     DataMgr* data = App::DataMgr();
     UMengReport::EndLevel(data ? data->GetLevel() : 0, false,
                           LevelHud::Instance ? LevelHud::Instance->nowSecondNums : 0);

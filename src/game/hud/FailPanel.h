@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/hud/FailType.h"
+#include "game/hud/HomePanel.h"
 
 class FailPanel : public qe::Component {
 public:
@@ -36,4 +37,7 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+
+private:
+    HomePanel::PauseHold pause_;
 };

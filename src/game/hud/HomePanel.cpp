@@ -334,13 +334,49 @@ void HomePanel::SetBtnAlive(bool useful) {
 }
 
 void HomePanel::StopGame() {
+    if (pauseDepth_++ == 0) {
+        foundTimeScale_ = GetWorld().time.timeScale;
+        foundStop_ = isStop;
+    }
     GetWorld().time.timeScale = 0;
     isStop = true;
 }
 
 void HomePanel::NextGame() {
-    GetWorld().time.timeScale = 1;
-    isStop = false;
+    if (pauseDepth_ == 0 || --pauseDepth_ > 0) return;
+    GetWorld().time.timeScale = foundTimeScale_;
+    isStop = foundStop_;
+}
+
+HomePanel::PauseHold HomePanel::HoldPause() {
+    PauseHold hold;
+    if (!Instance) return hold;
+    Instance->StopGame();
+    hold.hud_ = Instance;
+    return hold;
+}
+
+HomePanel::PauseHold::PauseHold(PauseHold&& other) noexcept : hud_(other.hud_) {
+    other.hud_.Reset();
+}
+
+HomePanel::PauseHold& HomePanel::PauseHold::operator=(PauseHold&& other) noexcept {
+    if (this == &other) return *this;
+    Release();
+    hud_ = other.hud_;
+    other.hud_.Reset();
+    return *this;
+}
+
+HomePanel::PauseHold& HomePanel::PauseHold::operator=(const PauseHold& other) {
+    if (this != &other) Release();
+    return *this;
+}
+
+void HomePanel::PauseHold::Release() {
+    HomePanel* hud = hud_.Get();
+    hud_.Reset();
+    if (hud) hud->NextGame();
 }
 
 void HomePanel::HideDown() {

@@ -18,6 +18,24 @@
 
 class HomePanel : public qe::Component, public LevelHud {
 public:
+    /// One panel's share of a pause; it lets go when released, reassigned or destroyed. A copy (a panel
+    /// cloned from its template) holds nothing.
+    class PauseHold {
+    public:
+        PauseHold() = default;
+        PauseHold(PauseHold&& other) noexcept;
+        PauseHold& operator=(PauseHold&& other) noexcept;
+        PauseHold(const PauseHold&) {}
+        PauseHold& operator=(const PauseHold& other);
+        ~PauseHold() { Release(); }
+        void Release();
+        bool Held() const { return bool(hud_); }
+
+    private:
+        friend class HomePanel;
+        qe::Ref<HomePanel> hud_;
+    };
+
     static constexpr const char* kKey = "HomePanel";
     static constexpr float kTick = 1;
     static constexpr float kHeldPoll = 0.5f;
@@ -62,8 +80,13 @@ public:
     void RefreshLevel(bool driving, bool noShowStart);
     void FreshShowData(bool init) override;
     void SetBtnAlive(bool useful) override;
+    /// Pausing nests: the first pause notes the time scale and stop flag it found and stops play; the
+    /// last NextGame of as many brings back exactly that. A NextGame with no pause open does nothing.
     void StopGame();
     void NextGame();
+    int PauseDepth() const { return pauseDepth_; }
+    /// A pause held for as long as the returned hold lives; empty when no HUD is open (the city).
+    [[nodiscard]] static PauseHold HoldPause();
     void HideDown() override;
     void CheckCoinEnoughUpBuild();
     void StopBuildBtnChange();
@@ -113,4 +136,7 @@ private:
 
     bool _bLoadingUI = false;
     Event::Listener coinListener_;
+    int pauseDepth_ = 0;
+    float foundTimeScale_ = 1;
+    bool foundStop_ = false;
 };

@@ -20,7 +20,7 @@ void ItemRemovePop::OnCreate() {
     UIExtend::Excute(refuseBtn.Get(), [self] {
         if (self) self->Close();
     });
-    PanelHelpers::PauseLevel(GetWorld(), true);
+    pause_ = HomePanel::HoldPause();
 }
 
 void ItemRemovePop::OnStart() {
@@ -75,7 +75,7 @@ void ItemRemovePop::AddTime() {
 
 void ItemRemovePop::Close() {
     if (!IsAlive()) return;
-    PanelHelpers::PauseLevel(GetWorld(), false);
+    pause_.Release();
     PanelHelpers::HideHome(false);
     GetWorld().Destroy(&GetObject());
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/hud/HomeFunctionType.h"
+#include "game/hud/HomePanel.h"
 
 class ItemRemovePop : public qe::Component {
 public:
@@ -27,4 +28,7 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+
+private:
+    HomePanel::PauseHold pause_;
 };

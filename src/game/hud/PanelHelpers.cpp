@@ -9,7 +9,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/data/DataMgr.h"
 #include "game/data/MyWxPrefs.h"
-#include "game/hud/LevelHud.h"
 #include "game/hud/PanelOpener.h"
 #include "game/resources/SpriteRes.h"
 #include "game/shell/App.h"
@@ -56,11 +55,6 @@ int PanelHelpers::ShowVideoOrShare(qe::Image* icon) {
 void PanelHelpers::PayCoins(int coins) {
     if (DataMgr* data = App::DataMgr()) data->AddCoin(coins);
     PanelOpener::Tip(qe::Format(kCoinTip, coins));
-}
-
-void PanelHelpers::PauseLevel(qe::World& world, bool pause) {
-    world.time.timeScale = pause ? 0.0f : 1.0f;
-    if (LevelHud::Instance) LevelHud::Instance->isStop = pause;
 }
 
 void PanelHelpers::HideHome(bool hide) {

@@ -1,5 +1,6 @@
 #pragma once
-// Small pieces the in-level panels share: the mood bubble, the reward icon, coin payouts, pausing.
+// Small pieces the in-level panels share: the mood bubble, the reward icon, coin payouts. Panels pause
+// through HomePanel::HoldPause, which nests.
 #include <string>
 
 #include "game/ui/UIType.h"
@@ -7,7 +8,6 @@
 namespace qe {
 class Image;
 class Object;
-class World;
 }  // namespace qe
 
 class PanelHelpers {
@@ -23,8 +23,6 @@ public:
     static int ShowVideoOrShare(qe::Image* icon);
     /// Adds `coins` to the player's and toasts it.
     static void PayCoins(int coins);
-    /// Pauses (time scale 0, the HUD stopped) or resumes the level.
-    static void PauseLevel(qe::World& world, bool pause);
     /// Moves the HUD out of sight or back.
     static void HideHome(bool hide);
 };

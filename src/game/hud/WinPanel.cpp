@@ -1,5 +1,6 @@
 #include "game/hud/WinPanel.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
@@ -125,12 +126,17 @@ void WinPanel::SeeAd() {
 void WinPanel::OnVideoOrShareSuccess() {
     if (_seeAdSuccess) return;
     _seeAdSuccess = true;
-    PanelHelpers::PayCoins(getNums);
+    PayWin(getNums);
     StartGame();
 }
 
+void WinPanel::PayWin(int coins) {
+    if (DataMgr* data = App::DataMgr()) data->PayWinCoins(coins);
+    PanelOpener::Tip(qe::Format(PanelHelpers::kCoinTip, coins));
+}
+
 void WinPanel::StartGame() {
-    if (!_seeAdSuccess) PanelHelpers::PayCoins(kBaseCoins);
+    if (!_seeAdSuccess) PayWin(kBaseCoins);
     LevelControl::Current().RefreshLevel();
     PanelOpener::OpenNow("StartPanel", UIType::Panel);
     StopListening();

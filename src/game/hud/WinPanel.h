@@ -33,6 +33,8 @@ public:
 private:
     qe::Routine ExpressMove();
     void StopListening();
+    /// Pays the win and settles what the won level owed, in one write.
+    void PayWin(int coins);
 
     EventMgr::allEvent resetListener_;
     bool listening_ = false;

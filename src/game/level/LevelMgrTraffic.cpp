@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/LevelHud.h"
+#include "game/hud/RoulettePanel.h"
 #include "game/level/LevelMgr.h"
 #include "game/platform/SoundMgr.h"
 #include "game/platform/UMengReport.h"
@@ -182,7 +183,7 @@ void LevelMgr::DecreaseAndCheckCarNums() {
     if (hud) hud->SetBtnAlive(false);
     DataMgr* data = App::DataMgr();
     int level = data ? data->GetLevel() : 1;
-    if (data) data->SetLevel(level + 1);
+    if (data) data->WinLevel(level + 1, RoulettePanel::kBaseCoins);
     UMengReport::EndLevel(level, true, hud ? hud->nowSecondNums : 0);
     if (App* app = App::Instance()) app->CheckAndUnLockLevelSome(level);
     if (SoundMgr* sound = SoundMgr::Instance) sound->Vibrate(false);

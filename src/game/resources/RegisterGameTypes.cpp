@@ -1,5 +1,12 @@
 #include "game/resources/RegisterGameTypes.h"
 
+#include "game/city/BuildApp.h"
+#include "game/city/BuildFrontPanel.h"
+#include "game/city/BuildLoadingPanel.h"
+#include "game/city/BuildMainPanel.h"
+#include "game/city/BuildSelectPanel.h"
+#include "game/city/ControlCamera.h"
+#include "game/city/MyController.h"
 #include "game/hud/FailNextPanel.h"
 #include "game/hud/FailPanel.h"
 #include "game/hud/HomePanel.h"
@@ -7,6 +14,7 @@
 #include "game/hud/StartPanel.h"
 #include "game/hud/WinPanel.h"
 #include "game/level/LevelTypes.h"
+#include "game/online/RegisterOnlineTypes.h"
 #include "game/platform/SoundMgr.h"
 #include "game/resources/AssetRefMgrString.h"
 #include "game/resources/ManualCache.h"
@@ -79,6 +87,21 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
 
     // In-level panels: the HUD finds its children by name, the others are pointed at them.
     types.RegisterComponent<HomePanel>("HomePanel");
+
+    // The city scene's shell, camera and panels.
+    types.RegisterComponent<BuildApp>("BuildApp");
+    types.RegisterComponent<MyController>("MyController")
+        .Field("m_rtFocus", &MyController::m_rtFocus)
+        .Field("m_rtLB", &MyController::m_rtLB)
+        .Field("m_rtRT", &MyController::m_rtRT)
+        .Field("m_FocusDistance", &MyController::m_FocusDistance);
+    types.RegisterComponent<ControlCamera>("ControlCamera");
+    types.RegisterComponent<BuildLoadingPanel>("BuildLoadingPanel");
+    types.RegisterComponent<BuildMainPanel>("BuildMainPanel");
+    types.RegisterComponent<BuildSelectPanel>("BuildSelectPanel");
+    types.RegisterComponent<BuildFrontPanel>("BuildFrontPanel")
+        .Field("m_ObjBigWhite", &BuildFrontPanel::m_ObjBigWhite)
+        .Field("mainImg", &BuildFrontPanel::mainImg);
     types.RegisterComponent<StartPanel>("StartPanel").Field("beginSize", &StartPanel::beginSize);
     types.RegisterRecord<RoulettePanel>("RoulettePanel")
         .Field("selectTra", &RoulettePanel::selectTra)
@@ -115,6 +138,8 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("getBtn", &ItemRemovePop::getBtn)
         .Field("refuseBtn", &ItemRemovePop::refuseBtn)
         .Field("m_ImgIc", &ItemRemovePop::m_ImgIc);
+
+    RegisterOnlineTypes(types);
 
     // Last, so the puzzle scene's own types replace the bare ones above.
     LevelTypes::Register(types);

@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/data/DataMgr.h"
+#include "game/data/MyWxPrefs.h"
+#include "game/hud/PanelOpener.h"
 #include "game/platform/SoundMgr.h"
 #include "game/shell/DontDestroy.h"
 #include "game/shell/GraphicsUtils.h"
@@ -54,6 +56,8 @@ void App::GameInit() {
 
 void App::GameStart() {
     if (sStartSteps.openHomePanel) sStartSteps.openHomePanel(*this);
+    // What became of a broken or unwritable store is told once, on the first screen that can show it.
+    if (std::string notice = MyWxPrefs::TakeNotice(); !notice.empty()) PanelOpener::Tip(notice);
     if (sStartSteps.loadLevel) sStartSteps.loadLevel(*this);
     GetMaxSkinLevel();
 }

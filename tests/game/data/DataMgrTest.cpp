@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -357,6 +358,50 @@ TEST_F(PlayerData, TerrainCyclesWithTheLevel) {
         EXPECT_EQ(d.GetTerrainType(), expected[level - 1]) << "level " << level;
     }
     EXPECT_EQ(Raw("LevelSign"), "6");
+}
+
+TEST_F(PlayerData, AStoredLevelBelowOneReadsAsOneWithAnError) {
+    for (int stored : {0, -5}) {
+        MyWxPrefs::SetInt("LevelSign", stored);
+        qe::LogCapture log;
+        DataMgr d;
+        EXPECT_EQ(d.GetLevel(), 1) << stored;
+        EXPECT_EQ(log.Count(qe::LogLevel::Error, "LevelSign"), 1) << stored;
+    }
+}
+
+TEST_F(PlayerData, AWinsCoinsArePaidOnceWhetherThePanelOrTheNextStartPaysThem) {
+    {
+        DataMgr d;
+        d.WinLevel(8, 200);
+        EXPECT_EQ(d.GetWinCoins(), 200);
+        d.PayWinCoins(600);  // the roulette's amount replaces the flat one
+        EXPECT_EQ(d.GetCoin(), 600);
+        d.WinLevel(9, 200);
+    }
+    DataMgr next;
+    EXPECT_EQ(next.GetLevel(), 9);
+    EXPECT_EQ(next.GetCoin(), 800);
+    EXPECT_EQ(next.GetWinCoins(), 0);
+    EXPECT_EQ(DataMgr().GetCoin(), 800);
+}
+
+TEST_F(PlayerData, CoinSumsSaturateAtBothEnds) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int start, add, expected;
+    };
+    const Case cases[] = {{100, 200, 300},    {kMax - 5, 100000, kMax},
+                          {kMax, kMax, kMax}, {300, -200, 100},
+                          {50, -51, 0},       {0, std::numeric_limits<int>::min(), 0},
+                          {kMax, -kMax, 0}};
+    for (const Case& c : cases) {
+        DataMgr d;
+        d.SetCoin(c.start);
+        d.AddCoin(c.add);
+        EXPECT_EQ(d.GetCoin(), c.expected) << c.start << " + " << c.add;
+        EXPECT_EQ(Raw("CoinSign"), std::to_string(c.expected)) << "stored as shown";
+    }
 }
 
 TEST_F(PlayerData, CityFlagsAreOnlyTrueWhenStoredAsTwo) {

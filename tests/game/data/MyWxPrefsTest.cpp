@@ -153,16 +153,4 @@ TEST(PrefsLocation, FollowsXdgDataHomeElseHome) {
     MyWxPrefs::SetDataFolder("");
 }
 
-TEST_F(Prefs, UnusableFileIsNamedAndPlayGoesOnInMemory) {
-    MyWxPrefs::CloseStore();
-    { std::ofstream(MyWxPrefs::StoreFile()) << "these bytes are not a database, and never were."; }
-    qe::LogCapture log;
-    MyWxPrefs::SetInt("CoinSign", 5);
-    EXPECT_EQ(MyWxPrefs::GetInt("CoinSign", 0), 5);
-    EXPECT_GE(log.Count(qe::LogLevel::Error, MyWxPrefs::StoreFile()), 1);
-    std::ifstream in(MyWxPrefs::StoreFile());
-    std::string kept((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(kept, "these bytes are not a database, and never were.") << "the player's file is left alone";
-}
-
 }  // namespace

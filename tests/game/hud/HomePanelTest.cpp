@@ -38,6 +38,48 @@ TEST_F(HomePanelScene, TheClockWaitsForTheFirstDragAndFreezesWhilePaused) {
     EXPECT_LT(home->nowTime, paused);
 }
 
+TEST_F(HomePanelScene, PausesNestAndTheLastToLetGoRestoresWhatTheFirstFound) {
+    auto paused = [this] { return TimeScale() == 0 && home->isStop; };
+    home->NextGame();
+    EXPECT_EQ(home->PauseDepth(), 0) << "a resume with no pause open does nothing";
+    EXPECT_FALSE(paused());
+
+    // Either closing order keeps play stopped until the last panel has gone.
+    for (bool innerFirst : {true, false}) {
+        HomePanel::PauseHold outer = HomePanel::HoldPause();
+        HomePanel::PauseHold inner = HomePanel::HoldPause();
+        EXPECT_EQ(home->PauseDepth(), 2);
+        (innerFirst ? inner : outer).Release();
+        EXPECT_TRUE(paused()) << "innerFirst " << innerFirst;
+        (innerFirst ? outer : inner).Release();
+        EXPECT_EQ(TimeScale(), 1) << "innerFirst " << innerFirst;
+        EXPECT_FALSE(home->isStop);
+    }
+
+    // A real panel over a held pause: its close must not restart the clock.
+    home->isWaitFirstMove = false;
+    HomePanel::PauseHold screen = HomePanel::HoldPause();
+    Data().SetLevel(2);
+    home->HideDown();
+    Tap(home->addWalkBtn.Get());
+    auto* pop = Await<ItemRemovePop>();
+    ASSERT_NE(pop, nullptr);
+    Tap(pop->refuseBtn.Get());
+    EXPECT_EQ(Find<ItemRemovePop>(), nullptr);
+    EXPECT_TRUE(paused()) << "still under the first panel";
+    int clock = home->nowTime;
+    run.Seconds(2.2f);
+    EXPECT_EQ(home->nowTime, clock);
+    screen = HomePanel::PauseHold();
+    EXPECT_FALSE(paused()) << "a hold lets go when replaced";
+
+    // A level that was already stopped (won) stays stopped after a panel over it closes.
+    home->isStop = true;
+    HomePanel::HoldPause().Release();
+    EXPECT_TRUE(home->isStop);
+    EXPECT_EQ(TimeScale(), 1);
+}
+
 TEST_F(HomePanelScene, OutOfTimeOffersThirtySecondsForAVideoAndCountsDownAgain) {
     home->isWaitFirstMove = false;
     home->nowTime = 1;

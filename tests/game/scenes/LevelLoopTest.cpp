@@ -1,5 +1,10 @@
 // The puzzle as a whole loop with the real level manager: start panel, play, win panel, the next level's
 // start panel; and a lost level through both fail panels back to its own start.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "game/data/MyWxPrefs.h"
 #include "game/hud/FailNextPanel.h"
 #include "game/hud/FailPanel.h"
 #include "game/hud/HudScene.h"
@@ -52,6 +57,31 @@ TEST_F(LevelLoop, AWonLevelPaysAndHandsOverToTheNextLevelsStartPanel) {
     PressStart();
     EXPECT_FALSE(HudHidden());
     EXPECT_TRUE(home->isWaitFirstMove);
+}
+
+TEST_F(LevelLoop, AGameKilledOnTheWinPanelPaysThatWinOnceOnTheNextStart) {
+    ASSERT_TRUE(run.Until([&] { return LevelBuilt(); }, 5));
+    PressStart();
+    int coins = Data().GetCoin();
+    pid_t game = fork();
+    if (game == 0) {
+        alarm(30);
+        for (int cars = mgr->nowCarNums; cars > 0; --cars) mgr->DecreaseAndCheckCarNums();
+        if (!Await<WinPanel>(4)) _exit(3);
+        run.Seconds(0.5f);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed on the win panel";
+
+    MyWxPrefs::CloseStore();
+    for (int start = 1; start <= 2; ++start) {
+        DataMgr next;
+        EXPECT_EQ(next.GetLevel(), 3) << "start " << start;
+        EXPECT_EQ(next.GetCoin(), coins + RoulettePanel::kBaseCoins) << "start " << start;
+        EXPECT_EQ(next.GetWinCoins(), 0);
+    }
 }
 
 TEST_F(LevelLoop, OutOfStepsGivenUpRestartsTheSameLevel) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <pugixml.hpp>
 #include <set>
 
@@ -9,7 +11,10 @@
 #include "engine/core/World.h"
 #include "engine/ui/Slider.h"
 #include "fakes/RecordingHost.h"
+#include "game/data/DataMgr.h"
+#include "game/data/MyWxPrefs.h"
 #include "game/data/PrefsFolder.h"
+#include "game/data/PrefsKeeper.h"
 #include "game/platform/SoundMgr.h"
 #include "game/resources/AssetRefMgrString.h"
 #include "game/resources/GameBoot.h"
@@ -115,6 +120,21 @@ TEST_F(Startup, TheFirstSceneLoadsAndOpensThePuzzleScene) {
         EXPECT_TRUE(pending.contains(name))
             << "only resources still to be made may be missing: " << line.text;
     }
+}
+
+TEST_F(Startup, ADamagedStoreComesBackFromItsBackupAndThePlayerIsToldOnce) {
+    MyWxPrefs::SetInt("CoinSign", 4321);
+    MyWxPrefs::CloseStore();
+    MyWxPrefs::Store();  // a start: backs the progress up
+    MyWxPrefs::CloseStore();
+    std::filesystem::resize_file(MyWxPrefs::StoreFile(), 0);
+
+    GameBoot::Start(world, loader);
+    ASSERT_TRUE(run.Until([&] { return App::GetUIMgr() && ToastUtils::Instance; }, 4.0f));
+    run.Frames(2);
+    EXPECT_EQ(App::DataMgr()->GetCoin(), 4321);
+    ASSERT_TRUE(ToastUtils::Instance->bAniming);
+    EXPECT_EQ(ToastUtils::Instance->m_lbTip->text, PrefsKeeper::kRestored);
 }
 
 }  // namespace
