@@ -233,8 +233,29 @@ def home_panel():
     return {
         "kind": "template", "name": "HomePanel",
         "components": [fill(), {"type": "HomePanel"}],
-        "children": [top, coin] + buttons + [down, guide] + debug + [marker],
+        "children": [top, coin] + buttons + [down, guide] + debug + [marker, random_coin(), fps_counter()],
     }
+
+
+def random_coin():
+    """The coin bubble: a gold disc with its payout over a countdown pill; hidden until its time comes."""
+    bubble = button("Bubble", [0.5, 0.5], [0, 0], [120, 120], GOLD, 60, [
+        node("Inner", [at([0.5, 0.5], [0, 8], [84, 84]), image("#ffd86b", 42)]),
+        node("Amount", [at([0.5, 0.5], [0, 10], [120, 50]), text("+300", 34, "#b35c00")]),
+        node("Time", [at([0.5, 0], [0, -26], [120, 40]), image("#1d2433d0", 20)],
+             [node("Text", [fill(), text("03:00", 26, "#ffffff")])]),
+    ], active=False)
+    return node("RandomCoin", [at([1, 0], [-80, 320], [120, 120]),
+                               {"type": "RandomCoin", "fields": {"m_obj": "RandomCoin/Bubble",
+                                                                 "m_lbTime": "RandomCoin/Bubble/Time/Text"}}],
+                [bubble])
+
+
+def fps_counter():
+    """The testers' frame-rate counter at the top of the screen; it shows only with the log-debug switch."""
+    lbl = node("Label", [at([0.5, 1], [-40, 0], [200, 200], pivot=[0, 1]),
+                         text("FPS: 0", 40, "#ff8000", "UpperLeft")])
+    return node("FPS", [fill(), {"type": "FPSOnGUI", "fields": {"m_Style": "FPS/Label"}}], [lbl])
 
 
 def start_panel():

@@ -382,10 +382,3 @@ void DataMgr::SetBuildGuide(bool done) {
     buildGuide = done;
     MyWxPrefs::SetInt("BuildGuideSign", kBuildFlagYes);
 }
-
-// The city catalogue, its building states ("BuildHousesSign" + id) and the build button's check join here
-// with the city code; until then there are no buildings to load or check.
-void DataMgr::InitBuildData() {}
-void DataMgr::InitAreaData() {}
-void DataMgr::GetSaveBuildState() {}
-void DataMgr::CheckAllBuildList() {}

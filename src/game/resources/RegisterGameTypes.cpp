@@ -7,6 +7,7 @@
 #include "game/city/BuildSelectPanel.h"
 #include "game/city/ControlCamera.h"
 #include "game/city/MyController.h"
+#include "game/diagnostics/DiagnosticsTypes.h"
 #include "game/hud/FailNextPanel.h"
 #include "game/hud/FailPanel.h"
 #include "game/hud/HomePanel.h"
@@ -14,6 +15,7 @@
 #include "game/hud/StartPanel.h"
 #include "game/hud/WinPanel.h"
 #include "game/level/LevelTypes.h"
+#include "game/meta/RewardTypes.h"
 #include "game/online/RegisterOnlineTypes.h"
 #include "game/platform/SoundMgr.h"
 #include "game/resources/AssetRefMgrString.h"
@@ -139,6 +141,8 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("refuseBtn", &ItemRemovePop::refuseBtn)
         .Field("m_ImgIc", &ItemRemovePop::m_ImgIc);
 
+    RewardTypes::Register(types);
+    DiagnosticsTypes::Register(types);
     RegisterOnlineTypes(types);
 
     // Last, so the puzzle scene's own types replace the bare ones above.
