@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bot/BotPlan.h"
+#include "bot/SwipeAim.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -24,8 +26,6 @@
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
 #include "game/traffic/Car.h"
-#include "host/BotPlan.h"
-#include "host/SwipeAim.h"
 
 namespace {
 
