@@ -39,8 +39,9 @@ FIRST_NEED_LEVEL = 3
 FIRST_CITY_LAST_LEVEL = 36
 CURVE_EARN = 300
 
-# Placement plane: three columns of plots, a row every ROW_STEP units of z.
-COLUMNS_X = (6.0, 22.0, 38.0)
+# Placement plane: three columns of plots clear of the avenues (x 2, 35, 68), a row every ROW_STEP units
+# of z, between the cross streets.
+COLUMNS_X = (11.0, 25.0, 45.0)
 ROW_STEP = 14.0
 FIRST_ROW_Z = 8.0
 
