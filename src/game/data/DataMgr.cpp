@@ -10,10 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/data/MyWxPrefs.h"
+#include "game/meta/DailyTask.h"
 #include "game/platform/UMengReport.h"
 #include "game/shell/MyLog.h"
 #include "game/shell/MyObjectExt.h"
 #include "game/shell/MyTimeUtils.h"
+#include "game/ui/ToastUtils.h"
 
 namespace {
 
@@ -360,6 +362,15 @@ bool DataMgr::IsTaskClaimed(int id) const {
 void DataMgr::AddTaskGiftExp(int value) {
     _curGiftExp += value;
     MyWxPrefs::SetInt(kTaskCurGiftExpSign, _curGiftExp);
+}
+
+void DataMgr::AwardTaskGiftAward(int index) {
+    if (index < 0 || index >= kGiftCount) return;
+    int coins = DailyTask::kGiftAwardCoins[size_t(index)];
+    AddCoin(coins);
+    if (ToastUtils::Instance) ToastUtils::Instance->Tips(qe::Format("恭喜获得{0}金币!", coins));
+    _giftStateArr[size_t(index)] = 1;
+    SaveArray(kTaskTotalGiftArraySign, _giftStateArr);
 }
 
 void DataMgr::FixedDailyTaskData() {

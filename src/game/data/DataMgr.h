@@ -80,6 +80,8 @@ public:
     int GetTaskGiftExp() const { return _curGiftExp; }
     void AddTaskGiftExp(int value);
     std::array<int, kGiftCount>& GetGiftStateArr() { return _giftStateArr; }
+    /// Pays gift box `index`'s coins with a toast and marks the box opened.
+    void AwardTaskGiftAward(int index);
     /// Makes the gift experience agree with the claimed tasks, closing the boxes when it did not.
     void FixedDailyTaskData();
 
