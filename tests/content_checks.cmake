@@ -39,3 +39,7 @@ if(CLANG_FORMAT AND EXISTS "${CMAKE_SOURCE_DIR}/.git")
     COMMAND sh -c "git ls-files '*.cpp' '*.h' | xargs ${CLANG_FORMAT} --dry-run -Werror"
     WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
 endif()
+
+# City catalogues: both read and check clean (ids 1..N, prerequisites and areas exist, footprints 1..4), and
+# hold the seven cities' content rules. Regenerate with: python3 scripts/make_city_art.py
+add_test(NAME content.city_catalogs COMMAND quillon-city check --root "${QUILLON_ASSETS_DIR}")

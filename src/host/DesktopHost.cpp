@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
+#include "game/hud/HomePanel.h"
 #include "game/platform/HostMessageTarget.h"
 #include "host/HostOverlay.h"
 
@@ -132,6 +133,9 @@ HostOverlay& DesktopHost::ShowOverlay() {
 void DesktopHost::Animate(float, float unscaledDelta) {
     video_.Tick(unscaledDelta);
     if (overlay_) overlay_->Refresh();
+    // A second after the puzzle screen is up its level stands, so the board can be saved.
+    if (options_.openCity && HomePanel::Instance && ++cityWait_ == kCityWaitFrames)
+        HomePanel::Instance->OpenBuild();
     if (outbox_.empty()) return;
     std::vector<std::string> messages = std::move(outbox_);
     outbox_.clear();

@@ -58,4 +58,6 @@ private:
     bool documentOpen_ = false;
     std::unique_ptr<HostOverlay> overlay_;
     int vibrations_ = 0;
+    static constexpr int kCityWaitFrames = 60;
+    int cityWait_ = 0;
 };

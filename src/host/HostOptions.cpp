@@ -61,6 +61,8 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
             o.headless = true;
         } else if (a == "--showcase") {
             o.showcase = true;
+        } else if (a == "--open-city") {
+            o.openCity = true;
         } else if (a == "--size") {
             const std::string v = i + 1 < args.size() ? args[++i] : "";
             size_t x = v.find('x');
@@ -90,7 +92,7 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
 const char* HostOptions::Usage() {
     return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--assets DIR]\n"
            "               [--frames N] [--screenshot FILE] [--headless] [--size WxH] [--showcase]\n"
-           "               [--autoplay FROM-TO [--loops N]]\n"
+           "               [--open-city] [--autoplay FROM-TO [--loops N]]\n"
            "  --log-debug    the host reports diagnostics logging on\n"
            "  --ui-debug     the host reports the debug controls on\n"
            "  --quick-video  rewarded videos finish at once\n"
@@ -102,5 +104,6 @@ const char* HostOptions::Usage() {
            "  --screenshot FILE  draw offscreen and write frame N as a PNG\n"
            "  --headless     no window, no drawing\n"
            "  --size WxH     screen size in pixels (default 720x1280)\n"
-           "  --showcase     the renderer's showcase scene instead of the game\n";
+           "  --showcase     the renderer's showcase scene instead of the game\n"
+           "  --open-city    press the city button once the puzzle screen is up (level 4 on)\n";
 }

@@ -25,6 +25,8 @@ struct HostOptions {
     bool headless = false;
     /// The front end's showcase scene instead of the game.
     bool showcase = false;
+    /// Presses the puzzle screen's city button as soon as it is up (for pictures of the city).
+    bool openCity = false;
     /// The game's screen in pixels.
     int width = 720;
     int height = 1280;

@@ -76,7 +76,8 @@ TEST(HostOptionsHelp, ListsEverySwitchTheGameTakesAndRefusesOthers) {
     const std::vector<std::vector<std::string>> switches = {
         {"--log-debug"},     {"--ui-debug"},    {"--quick-video"},     {"--data-dir", "d"},
         {"--assets", "a"},   {"--frames", "2"}, {"--headless"},        {"--screenshot", "s.png"},
-        {"--size", "10x10"}, {"--showcase"},    {"--autoplay", "1-2"}, {"--loops", "2"}};
+        {"--size", "10x10"}, {"--showcase"},    {"--autoplay", "1-2"}, {"--loops", "2"},
+        {"--open-city"}};
     std::string usage = HostOptions::Usage();
     for (const auto& args : switches) {
         HostOptions o;

@@ -2,13 +2,18 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "game/city/BuildApp.h"
 #include "game/resources/ResCache.h"
 #include "game/shell/App.h"
 #include "game/ui/ToastUtils.h"
 #include "game/ui/UIMgr.h"
 
+UIMgr* PanelOpener::UI() {
+    return App::Instance() ? App::GetUIMgr() : BuildApp::GetUIMgr();
+}
+
 bool PanelOpener::Ready(const std::string& key) {
-    return App::GetUIMgr() && ResCache::Instance && ResCache::Instance->Contains(key);
+    return UI() && ResCache::Instance && ResCache::Instance->Contains(key);
 }
 
 void PanelOpener::Open(const std::string& key, UIType type, std::function<void(qe::Object*)> opened) {
@@ -16,7 +21,7 @@ void PanelOpener::Open(const std::string& key, UIType type, std::function<void(q
         Tip(kComingSoon);
         return;
     }
-    App::GetUIMgr()->AsyncLoadUIRes(key, type, [opened = std::move(opened)](qe::Object* screen) {
+    UI()->AsyncLoadUIRes(key, type, [opened = std::move(opened)](qe::Object* screen) {
         Stretch(screen);
         if (opened) opened(screen);
     });
@@ -27,7 +32,7 @@ qe::Object* PanelOpener::OpenNow(const std::string& key, UIType type) {
         Tip(kComingSoon);
         return nullptr;
     }
-    qe::Object* screen = App::GetUIMgr()->LoadUIRes(key, type);
+    qe::Object* screen = UI()->LoadUIRes(key, type);
     Stretch(screen);
     return screen;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Opens the in-level screens by name through the scene's UI manager. A screen whose template is not in
-// the catalogues yet answers with a toast instead, so every button of the HUD is safe to press.
+// Opens screens by name through the open scene's UI manager (puzzle or city). A screen whose template is not
+// in the catalogues yet answers with a toast instead, so every button of the HUD is safe to press.
 #include <functional>
 #include <string>
 
@@ -10,8 +10,12 @@ namespace qe {
 class Object;
 }
 
+class UIMgr;
+
 class PanelOpener {
 public:
+    /// The UI manager of the scene that is open: the puzzle's, else the city's; null between scenes.
+    static UIMgr* UI();
     static constexpr const char* kComingSoon = "该功能即将开放，敬请期待";
 
     /// True when `key` names a catalogued screen the UI manager can open.

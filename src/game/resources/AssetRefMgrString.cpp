@@ -39,6 +39,13 @@ void AssetRefMgrString::Load(const std::string& resKey) {
 }
 
 void AssetRefMgrString::Completed(const std::string& resKey, const qe::AssetHandle& handle) {
+    m_LoadingHandles.erase(resKey);
+    // Let go before anyone asked again: nobody is left to use it.
+    if (m_ReleaseOnArrival.erase(resKey) && !m_QueuedRequests.contains(resKey)) {
+        qe::AssetHandle held = handle;
+        if (qe::AssetLoader* loader = Loader()) loader->Release(held);
+        return;
+    }
     m_LivingResDict[resKey] = handle;
     if (auto it = m_QueuedRequests.find(resKey); it != m_QueuedRequests.end()) {
         std::deque<Callback> waiting = std::move(it->second);
@@ -47,7 +54,6 @@ void AssetRefMgrString::Completed(const std::string& resKey, const qe::AssetHand
     } else {
         MyLog::Error("should contain at least one!!");
     }
-    m_LoadingHandles.erase(resKey);
 }
 
 AssetRefMgrString::Asset AssetRefMgrString::SyncGetAsset(const std::string& resKey) const {
@@ -65,6 +71,7 @@ void AssetRefMgrString::Release(const std::string& resKey) {
         if (qe::AssetLoader* loader = Loader()) loader->Release(it->second);
         m_LivingResDict.erase(it);
     }
+    if (m_LoadingHandles.contains(resKey)) m_ReleaseOnArrival.insert(resKey);
     m_QueuedRequests.erase(resKey);
 }
 

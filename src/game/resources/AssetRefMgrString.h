@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -27,7 +28,8 @@ public:
     std::shared_ptr<const T> SyncGetRes(const std::string& resKey) const {
         return std::dynamic_pointer_cast<const T>(SyncGetAsset(resKey));
     }
-    /// Lets go of a resident key and drops the callbacks still waiting for it; a load in flight goes on.
+    /// Lets go of a resident key and drops the callbacks still waiting for it; a load in flight is let go
+    /// of as soon as it completes, unless the key is asked for again before then.
     void Release(const std::string& resKey);
     /// A sprite load of its own: not shared with GetRes, never released.
     void GetSprite(const std::string& key, std::function<void(std::shared_ptr<const qe::SpriteAsset>)> cb);
@@ -47,4 +49,5 @@ private:
     std::map<std::string, qe::AssetHandle> m_LivingResDict;
     std::map<std::string, qe::AssetHandle> m_LoadingHandles;
     std::map<std::string, std::deque<Callback>> m_QueuedRequests;
+    std::set<std::string> m_ReleaseOnArrival;
 };

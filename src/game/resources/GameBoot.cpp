@@ -2,6 +2,8 @@
 
 #include "engine/assets/SceneFiles.h"
 #include "engine/render/Camera.h"
+#include "game/city/BuildFrontPanel.h"
+#include "game/hud/HomePanel.h"
 #include "game/hud/PanelOpener.h"
 #include "game/level/CameraAdapter.h"
 #include "game/level/LevelMgr.h"
@@ -26,6 +28,12 @@ void GameBoot::Install(qe::World& world, qe::AssetLoader& loader) {
     App::sStartSteps.createLevelMgr = [](App& app) { App::sLevelMgr = std::make_shared<LevelMgr>(app); };
     App::sStartSteps.loadLevel = [](App&) { App::sLevelMgr->LoadLevel(); };
     App::sStartSteps.openHomePanel = [](App&) { PanelOpener::OpenNow("HomePanel", UIType::Main); };
+    HomePanel::sStartBigOrSmall = [](qe::Object* curtain, std::function<void()> done) {
+        if (auto* front = curtain ? curtain->GetComponent<BuildFrontPanel>() : nullptr)
+            front->StartBigOrSmall(true, std::move(done));
+        else
+            done();
+    };
     qe::InstallSceneBuilder(world, loader);
 }
 
@@ -42,6 +50,7 @@ void GameBoot::Uninstall() {
     App::sStartSteps.createLevelMgr = {};
     App::sStartSteps.loadLevel = {};
     App::sStartSteps.openHomePanel = {};
+    HomePanel::sStartBigOrSmall = {};
     App::sLevelMgr.reset();
     App::sResMgr.reset();
     App::sUIMgr.reset();

@@ -46,19 +46,29 @@ TEST_F(Refs, AResidentKeyAnswersInsideTheCall) {
     EXPECT_EQ(refs->SyncGetRes<qe::MaterialAsset>(key), nullptr) << "a template is no material";
 }
 
-TEST_F(Refs, ReleaseDuringALoadDropsTheWaitersAndTheLoadStillLands) {
+TEST_F(Refs, ReleaseDuringALoadDropsTheWaitersAndLetsTheLoadGoWhenItLands) {
     bool called = false;
     refs->GetRes(key, [&](AssetRefMgrString::Asset) { called = true; });
     refs->Release(key);
     run.Step();
 
     EXPECT_FALSE(called);
-    EXPECT_TRUE(refs->IsLiving(key)) << "the load was not cancelled";
-    EXPECT_EQ(log.Count(qe::LogLevel::Error, "should contain at least one!!"), 1);
-
-    refs->Release(key);
     EXPECT_FALSE(refs->IsLiving(key));
-    EXPECT_EQ(loader.Holds(key), 0) << "the loader's hold went with it";
+    EXPECT_FALSE(refs->IsLoading(key));
+    EXPECT_EQ(loader.Holds(key), 0) << "the loader's hold went as the load landed";
+    EXPECT_EQ(log.Count(qe::LogLevel::Error, "should contain at least one!!"), 0);
+}
+
+TEST_F(Refs, AKeyAskedForAgainBeforeItsReleasedLoadLandsStays) {
+    refs->GetRes(key, [](AssetRefMgrString::Asset) {});
+    refs->Release(key);
+    AssetRefMgrString::Asset got;
+    refs->GetRes(key, [&](AssetRefMgrString::Asset a) { got = a; });
+    run.Step();
+
+    EXPECT_NE(got, nullptr);
+    EXPECT_TRUE(refs->IsLiving(key));
+    EXPECT_EQ(loader.Holds(key), 1);
 }
 
 TEST_F(Refs, SyncGetOfAKeyNotLoadedFailsWithItsMessage) {

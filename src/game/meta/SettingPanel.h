@@ -1,0 +1,37 @@
+#pragma once
+// The settings panel of the puzzle screen: sound and vibration switches, share, subscription, the privacy
+// and terms pages, and the debug controls. The level is paused while it is open.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Selectable.h"
+#include "game/hud/HomePanel.h"
+
+class SettingPanel : public qe::Component {
+public:
+    static constexpr const char* kKey = "SettingPanel";
+    static constexpr float kPopSeconds = 0.3f;
+    static constexpr int kDebugCoins = 100000;
+    static constexpr const char* kDebugCoinTip = "添加100000金币成功!";
+    static constexpr const char* kSubcribeDialog = "rk_SubcribeDialog";
+
+    qe::Ref<qe::Button> backBtn, soundOpenBtn, soundCloseBtn, vibrateOpenBtn, vibrateCloseBtn;
+    qe::Ref<qe::Button> shareBtn, subcribeBtn, yinsiBtn, fuwuBtn, debugAddCoinBtn;
+
+    void ChangeSoundState(bool open);
+    void ChangeVibrateState(bool open);
+    void Btn_Share();
+    void Btn_Subcribe();
+    void Btn_Yinsi();
+    void Btn_Fuwu();
+    void Btn_DebugAddCoin();
+    void Close();
+
+    void OnCreate() override;
+    void OnStart() override;
+
+private:
+    void ShowSwitch(qe::Button* openBtn, qe::Button* closeBtn, bool on);
+
+    HomePanel::PauseHold pause_;
+};

@@ -1,0 +1,290 @@
+// The city scene as a whole: the trip from the puzzle and back with the board kept, the city HUD and its
+// picker, and the camera driven by injected touches.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "game/city/BuildApp.h"
+#include "game/city/BuildMainPanel.h"
+#include "game/city/BuildSelectPanel.h"
+#include "game/city/MyController.h"
+#include "game/hud/HudScene.h"
+#include "game/hud/StartPanel.h"
+#include "game/level/LevelMgr.h"
+#include "game/shell/EventMgr.h"
+#include "game/traffic/Car.h"
+
+namespace {
+
+/// Where each car of the lot stands, in a fixed order.
+std::vector<std::array<float, 3>> Board(LevelMgr& mgr) {
+    std::vector<std::array<float, 3>> cars;
+    for (auto& car : mgr.GetInParkCarList())
+        if (car) {
+            qe::Vec3 p = car->GetObject().transform().Position();
+            cars.push_back({std::round(p.x * 100) / 100, std::round(p.z * 100) / 100, float(car->canMove)});
+        }
+    std::sort(cars.begin(), cars.end());
+    return cars;
+}
+
+class City : public HudScene {
+protected:
+    void SetUp() override {
+        HudScene::SetUp();
+        LevelControl::Instance = nullptr;
+    }
+    void TearDown() override {
+        MyController::sBuildClicked = {};
+        HudScene::TearDown();
+    }
+    LevelMgr* Mgr() const { return App::GetLevelMgr(); }
+    bool LevelBuilt() const { return Mgr() && Mgr()->nowLevelObj && Mgr()->nowCarNums > 0; }
+    void PressStart() {
+        auto* start = Await<StartPanel>(3);
+        ASSERT_NE(start, nullptr);
+        run.Seconds(1);
+        Tap(start->startBtn.Get());
+    }
+    /// Opens the city scene straight away and waits for its HUD.
+    void OpenCity() {
+        world.LoadScene("Quillon/Scenes/BuildScene");
+        ASSERT_TRUE(run.Until([] { return BuildMainPanel::Instance && MyController::Instance; }, 5))
+            << "the city opens with its HUD";
+        run.Frames(2);
+        cam = MyController::Instance;
+    }
+    qe::Vec3 Focus() const { return cam->m_rtFocus->transform().Position(); }
+    void SetFocus(qe::Vec3 p) { cam->m_rtFocus->transform().SetPosition(p); }
+    /// One finger dragged from `from` by `by` pixels over `frames` frames.
+    void Swipe(qe::Vec2 from, qe::Vec2 by, int frames = 10) {
+        run.PointerDown(from);
+        run.Step();
+        for (int i = 1; i <= frames; ++i) {
+            run.PointerMove(from + by * (float(i) / float(frames)));
+            run.Step();
+        }
+        run.PointerUp(from + by);
+        run.Step();
+    }
+    /// Two fingers about the screen's centre, from `gap` pixels apart to `gapTo`.
+    void Pinch(float gap, float gapTo, int frames = 10) {
+        qe::Vec2 c{360, 640};
+        run.PointerDown(c - qe::Vec2{gap / 2, 0}, 0);
+        run.PointerDown(c + qe::Vec2{gap / 2, 0}, 1);
+        run.Step();
+        for (int i = 1; i <= frames; ++i) {
+            float g = gap + (gapTo - gap) * float(i) / float(frames);
+            run.PointerMove(c - qe::Vec2{g / 2, 0}, 0);
+            run.PointerMove(c + qe::Vec2{g / 2, 0}, 1);
+            run.Step();
+        }
+        run.PointerUp(c - qe::Vec2{gapTo / 2, 0}, 0);
+        run.PointerUp(c + qe::Vec2{gapTo / 2, 0}, 1);
+        run.Step();
+    }
+    void ExpectInside(const MyController::Range& r, const char* when) {
+        qe::Vec3 f = Focus();
+        EXPECT_GE(f.x, r.minX - 1e-3f) << when;
+        EXPECT_LE(f.x, r.maxX + 1e-3f) << when;
+        EXPECT_GE(f.z, r.minZ - 1e-3f) << when;
+        EXPECT_LE(f.z, r.maxZ + 1e-3f) << when;
+    }
+
+    MyController* cam = nullptr;
+};
+
+TEST_F(City, TheTripToTheCityAndBackKeepsTheBoardStepsAndClock) {
+    Data().SetLevel(5);
+    home->RefreshLevel(true, false);
+    ASSERT_TRUE(run.Until([&] { return LevelBuilt(); }, 5));
+    PressStart();
+    auto before = Board(*Mgr());
+    ASSERT_FALSE(before.empty());
+    home->nowWalk = 9;
+    home->nowTime = 77;
+
+    Tap(home->buildBtn.Get());
+    ASSERT_TRUE(run.Until([] { return BuildMainPanel::Instance != nullptr; }, 5)) << "the city's HUD opens";
+    EXPECT_EQ(App::Instance(), nullptr);
+    EXPECT_EQ(App::GetUIMgr(), nullptr) << "the puzzle's managers went with its scene";
+    ASSERT_NE(BuildApp::Instance(), nullptr);
+    EXPECT_NE(BuildApp::GetUIMgr(), nullptr);
+    EXPECT_EQ(TimeScale(), 1) << "the cover paused the level; the city runs";
+    EXPECT_TRUE(Data().GetBuildUsed());
+    EXPECT_EQ(BuildMainPanel::Instance->buildDes->text, "上海");
+
+    run.Seconds(0.5f);
+    qe::Button* back = BuildMainPanel::Instance->returnBtn.Get();
+    Tap(back);
+    ASSERT_TRUE(run.Until([&] { return HomePanel::Instance && LevelBuilt(); }, 5)) << "the puzzle comes back";
+    EXPECT_EQ(BuildApp::Instance(), nullptr);
+    EXPECT_EQ(BuildApp::GetUIMgr(), nullptr) << "the city's statics are cleared";
+    EXPECT_EQ(BuildMainPanel::Instance, nullptr);
+    EXPECT_EQ(Board(*Mgr()), before);
+    EXPECT_EQ(Data().GetLevel(), 5);
+    EXPECT_EQ(HomePanel::Instance->nowWalk, 9);
+    EXPECT_EQ(HomePanel::Instance->nowTime, 77);
+    EXPECT_FALSE(Data().GetSaveTemp()) << "the saved board is used up";
+}
+
+TEST_F(City, ASecondReturnTapDoesNothingAndTheCoinEventRefreshesTheHud) {
+    OpenCity();
+    Data().SetCoin(1234);
+    EventMgr::Instance().Excute(BuildMainPanel::kCoinEvent);
+    EXPECT_EQ(BuildMainPanel::Instance->coinNums->text, "1234");
+
+    BuildMainPanel::Instance->ReturnToPuzzle();
+    BuildMainPanel::Instance->ReturnToPuzzle();
+    EXPECT_FALSE(EventMgr::Instance().HasKey(BuildMainPanel::kCoinEvent)) << "it stopped listening at once";
+    ASSERT_TRUE(run.Until([] { return HomePanel::Instance != nullptr; }, 5));
+    run.Seconds(1);
+    EXPECT_EQ(world.ActiveSceneName(), "Quillon/Scenes/MainScene");
+    EXPECT_EQ(world.FindComponents<HomePanel>().size(), 1u) << "one puzzle scene, loaded once";
+}
+
+TEST_F(City, ThePickerRefusesALockedCityAndTurnsGesturesOffWhileOpen) {
+    OpenCity();
+    Tap(BuildMainPanel::Instance->changeBtn.Get());
+    auto* picker = Await<BuildSelectPanel>();
+    ASSERT_NE(picker, nullptr);
+    run.Frames(2);
+    EXPECT_TRUE(cam->cannotControl);
+
+    Tap(picker->btnScene2.Get());
+    EXPECT_EQ(Toast(), BuildSelectPanel::kLocked);
+    EXPECT_NE(Find<BuildSelectPanel>(), nullptr) << "the picker stays";
+    Tap(picker->btnScene1.Get());
+    EXPECT_EQ(Find<BuildSelectPanel>(), nullptr);
+    EXPECT_FALSE(cam->cannotControl);
+}
+
+TEST_F(City, PinchingKeepsTheDistanceBetweenItsLimits) {
+    OpenCity();
+    EXPECT_FLOAT_EQ(cam->m_FocusDistance, MyController::kStartDistance);
+    Pinch(100, 600);
+    EXPECT_FLOAT_EQ(cam->m_FocusDistance, MyController::kMinDistance) << "spread far: nearest";
+    Pinch(600, 100);
+    EXPECT_GT(cam->m_FocusDistance, MyController::kStartDistance);
+    Pinch(700, 50);
+    EXPECT_FLOAT_EQ(cam->m_FocusDistance, MyController::kMaxDistance) << "pinched far: farthest";
+
+    cam->m_FocusDistance = 40;
+    Pinch(200, 300);
+    EXPECT_NEAR(cam->m_FocusDistance, 40 - 100 * MyController::kFs, 0.05f) << "0.09 per pixel of spread";
+}
+
+TEST_F(City, PanningKeepsTheFocusInsideTheScaledRectangleAtEveryDistance) {
+    OpenCity();
+    qe::Vec3 lb = cam->m_rtLB->transform().Position(), rt = cam->m_rtRT->transform().Position();
+    // The markers' rectangle scaled by d / 25 about its centre.
+    auto rectangle = [&](float d) {
+        float k = d / 25, cx = (lb.x + rt.x) / 2, cz = (lb.z + rt.z) / 2;
+        float hx = (rt.x - lb.x) / 2 * k, hz = (rt.z - lb.z) / 2 * k;
+        return MyController::Range{cx - hx, cx + hx, cz - hz, cz + hz};
+    };
+    const qe::Vec2 pushes[] = {{-3000, 0}, {3000, 0}, {0, -3000}, {0, 3000}, {2500, 2500}, {-2500, -2500}};
+    for (float d : {25.0f, 40.0f, 60.0f}) {
+        cam->m_FocusDistance = d;
+        MyController::Range r = rectangle(d);
+        for (qe::Vec2 push : pushes) {
+            const qe::Vec3 centre{(lb.x + rt.x) / 2, 0, (lb.z + rt.z) / 2};
+            SetFocus(centre);
+            // Pushing one way, the focus only ever gets farther from where it started.
+            qe::Vec2 from{360, 640};
+            run.PointerDown(from);
+            run.Step();
+            float farX = 0, farZ = 0;
+            bool snapped = false;
+            for (int i = 1; i <= 30; ++i) {
+                run.PointerMove(from + push * (float(i) / 30));
+                run.Step();
+                ExpectInside(r, "while pushing");
+                float x = std::abs(Focus().x - centre.x), z = std::abs(Focus().z - centre.z);
+                snapped = snapped || x < farX - 1e-3f || z < farZ - 1e-3f;
+                farX = x;
+                farZ = z;
+            }
+            run.PointerUp(from + push);
+            run.Step();
+            EXPECT_FALSE(snapped) << "no snap back at distance " << d;
+            ExpectInside(r, "after a long swipe");
+        }
+    }
+    MyController::Range nearest = cam->GetCurRange(25);
+    EXPECT_FLOAT_EQ(nearest.minX, lb.x);
+    EXPECT_FLOAT_EQ(nearest.maxX, rt.x);
+    EXPECT_FLOAT_EQ(nearest.minZ, lb.z);
+    EXPECT_FLOAT_EQ(nearest.maxZ, rt.z);
+
+    cam->m_FocusDistance = 60;
+    Swipe({360, 640}, {-3000, -3000}, 30);
+    Pinch(100, 700);
+    EXPECT_FLOAT_EQ(cam->m_FocusDistance, 25);
+    ExpectInside(nearest, "zooming in pulls the focus back inside the markers");
+}
+
+TEST_F(City, ATapSelectsTheBuildingUnderItUnlessTheFingerMovedMoreThanNinePixels) {
+    OpenCity();
+    // A plot the camera looks at: a collider tagged "Build" under the building object.
+    qe::Object* building = world.CreateObject("BuildPar99");
+    qe::Object* floor = building->CreateChild("PackUnlockFloor_1(Clone)");
+    floor->SetTag("Build");
+    auto* box = floor->AddComponent<qe::Collider>();
+    box->size = {6, 1, 6};
+    box->isTrigger = true;
+    run.Frames(2);
+    qe::Vec3 at = cam->m_Camera->WorldToScreen(Focus());
+    building->transform().SetPosition(Focus());
+    qe::Vec2 centre{at.x, at.y};
+    std::vector<qe::Object*> clicked;
+    MyController::sBuildClicked = [&](qe::Object& b) { clicked.push_back(&b); };
+
+    const std::pair<float, int> moves[] = {{0, 1}, {8.9f, 1}, {9.5f, 0}, {30, 0}};
+    for (auto [pixels, taps] : moves) {
+        clicked.clear();
+        qe::Vec3 focus = Focus();
+        run.PointerDown(centre);
+        run.Step();
+        run.PointerUp(centre + qe::Vec2{pixels, 0});
+        run.Step();
+        EXPECT_EQ(int(clicked.size()), taps) << pixels << " px";
+        if (taps) {
+            EXPECT_EQ(clicked[0], building);
+        }
+        SetFocus(focus);
+        run.Frames(2);
+    }
+
+    clicked.clear();
+    cam->SetControl(false);
+    run.Tap(centre);
+    run.Step();
+    EXPECT_TRUE(clicked.empty()) << "gestures off";
+}
+
+TEST_F(City, AFlightTakesFiveHundredthsOfASecondPerUnitAndAtMostOneAndAHalf) {
+    OpenCity();
+    const std::pair<float, float> flights[] = {{10, 0.5f}, {20, 1.0f}, {100, 1.5f}};
+    for (auto [distance, seconds] : flights) {
+        SetFocus({20, 0, 20});
+        qe::Vec3 to{20 + distance, 0.1f, 20};
+        EXPECT_FLOAT_EQ(cam->FlightTime(to), seconds);
+        cam->MoveTo(to);
+        EXPECT_FALSE(cam->moveFinish);
+        run.Seconds(seconds - 0.1f);
+        EXPECT_FALSE(cam->moveFinish) << distance;
+        run.Seconds(0.15f);
+        EXPECT_TRUE(cam->moveFinish) << distance;
+        EXPECT_NEAR(Focus().x, 20 + distance, 1e-3f);
+        EXPECT_EQ(Focus().y, 0) << "the focus stays on the ground";
+    }
+    qe::Vec3 held = Focus();
+    cam->MoveTo({0, 0, 0});
+    Swipe({360, 640}, {200, 0});
+    run.Frames(1);
+    EXPECT_NE(Focus(), held) << "the flight moves the focus";
+    EXPECT_FALSE(cam->moveFinish) << "and swipes do not interrupt it";
+}
+
+}  // namespace
