@@ -36,6 +36,8 @@ struct HostOptions {
     LevelRange autoplayLevels;
     /// Times the bot plays through its levels.
     int loops = 1;
+    /// Drawing quality: false draws the 3D pass at half size with a small shadow map (slow machines).
+    bool highQuality = true;
     /// The bot plays random swipes instead of the recorded wins, with the traffic watched.
     bool randomPlay = false;
     uint32_t seed = 1;

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
         fe.frames = options.framesGiven || !options.screenshot.empty() ? options.frames : -1;
         fe.screenshot = options.screenshot;
         fe.fixedStep = !options.screenshot.empty();
+        fe.quality = options.highQuality ? qe::RenderQuality::High() : qe::RenderQuality::Low();
         fe.keepRunning = [&host] { return !host.Quit().QuitRequested(); };
         return qe::RunDesktop(world, fe);
     }
