@@ -77,6 +77,7 @@ Json State() {
     for (Car* car : Cars()) {
         cars.push_back({{"id", car->id},
                         {"inPark", car->parkState == CarParkState::InPark},
+                        {"parkState", int(car->parkState)},
                         {"standing", !car->isMove && !car->crowed && !car->isInline &&
                                          car->parkState == CarParkState::InPark},
                         {"arrow", car->courseAlive},
