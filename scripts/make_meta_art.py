@@ -230,12 +230,14 @@ def trail_icon(n):
     fields = read(f"{EFFECTS}/PackEffect{n}.json")["children"][0]["components"][0]["fields"]
     colour = fields["startColor"]
     size = fields["startSize"]
+    # As long a stream as the puffs live.
+    step = 7 + 6 * fields["startLifetime"]
     dots = []
     for i in range(7):
         t = i / 6
-        d = (14 + 40 * size) * (1 - 0.75 * t)
+        d = 24 * size * (1 - 0.7 * t)
         alpha = round(255 * (1 - 0.85 * t))
-        dots.append(node(f"Puff{i}", [at([0.5, 0.5], [14 - 11 * i, 6 * math.sin(i * 1.3) - 8], [d, d]),
+        dots.append(node(f"Puff{i}", [at([0.5, 0.5], [14 - step * i, 4 * math.sin(i * 1.3) - 6], [d, d]),
                                       image(colour + f"{alpha:02x}", d / 2)]))
     car = [node("Body", [at([0.5, 0.5], [30, -4], [44, 22]), image("#ced4da", 7)]),
            node("Cabin", [at([0.5, 0.5], [28, 12], [24, 12]), image("#a5d8ff", 4)]),

@@ -5,6 +5,7 @@
 #include "game/hud/PanelOpener.h"
 #include "game/hud/StartPanel.h"
 #include "game/meta/SkinGetPop.h"
+#include "game/online/RankLayer.h"
 #include "game/shell/EventType.h"
 
 namespace {
@@ -63,8 +64,11 @@ TEST_F(WinPanelScene, TheMarkerSweepsBetweenItsTurningPointsAndStopsForTheVideo)
 }
 
 TEST_F(WinPanelScene, StartWithoutVideoPaysTheBaseOnceAndOpensTheNextStartPanel) {
+    RankLayer::sForceReqDailyRankData = RankLayer::sForeceReqWorldRankData = false;
     WinPanel* win = OpenAfterWinning(2);
     ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(RankLayer::sForceReqDailyRankData && RankLayer::sForeceReqWorldRankData)
+        << "leaderboards ask again";
     EXPECT_EQ(win->awarkLevelText->text, "关卡2");
     EXPECT_TRUE(HudHidden());
     EXPECT_TRUE(home->isStop);

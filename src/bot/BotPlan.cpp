@@ -1,4 +1,4 @@
-#include "host/BotPlan.h"
+#include "bot/BotPlan.h"
 
 #include <algorithm>
 #include <string>
@@ -68,11 +68,10 @@ qe::Vec3 BotPlan::Direction(SwipeDir dir) {
     return {0, 0, 0};
 }
 
-BotPlan BotPlan::Make(const LevelDataSO& level, const LevelSolution& solution) {
+BotPlan BotPlan::Start(const LevelDataSO& level, LevelBoard* board) {
     std::string name = "level " + std::to_string(level.level);
-    LevelBoard board(1, 1);
     try {
-        board = LevelBoard::FromLevel(level);
+        *board = LevelBoard::FromLevel(level);
     } catch (const BoardError& e) {
         throw BotPlanError(name + ": " + e.what());
     }
@@ -80,29 +79,46 @@ BotPlan BotPlan::Make(const LevelDataSO& level, const LevelSolution& solution) {
     plan.level = level.level;
     plan.walk = level.walk;
     plan.time = level.time;
-    plan.lot = {level.inLayout.x, level.inLayout.w, level.inLayout.x + float(board.Width()),
-                level.inLayout.w + float(board.Height())};
-    for (const BoardCar& c : board.Cars()) plan.cars.push_back({c.vertical, c.length, CentreOf(c, level)});
+    plan.lot = {level.inLayout.x, level.inLayout.w, level.inLayout.x + float(board->Width()),
+                level.inLayout.w + float(board->Height())};
+    for (const BoardCar& c : board->Cars()) plan.cars.push_back({c.vertical, c.length, CentreOf(c, level)});
+    return plan;
+}
+
+qe::Vec3 BotPlan::Centre(const BoardCar& car, const LevelData& level) {
+    return CentreOf(car, level);
+}
+
+BotSwipe BotPlan::Apply(LevelBoard& board, const LevelData& level, const SwipeMove& m) const {
+    if (m.car < 0 || m.car >= int(board.Cars().size()))
+        throw BotPlanError("there is no car " + std::to_string(m.car));
+    if (board.Cars()[size_t(m.car)].out) throw BotPlanError("car " + std::to_string(m.car) + " has left");
+    GroundRect before = BoxOf(board.Cars()[size_t(m.car)], level);
+    LevelBoard::SwipeResult r = board.Swipe(m.car, m.dir);
+    if (r.outcome == LevelBoard::Outcome::Blocked)
+        throw BotPlanError("car " + std::to_string(m.car) + " cannot move " + SwipeDirName(m.dir));
+    BotSwipe s{m.car, m.dir, r.outcome != LevelBoard::Outcome::Moved, {0, 0, 0}, {}};
+    if (r.sideBump) {
+        s.sweep = before;  // it stays on its edge cell until it turns out onto the road
+    } else if (s.leaves) {
+        s.sweep = Ahead(before, m.dir, FrontOf(lot, m.dir));
+    } else {
+        s.stopAt = CentreOf(board.Cars()[size_t(m.car)], level);
+        s.sweep = Ahead(before, m.dir, FrontOf(BoxOf(board.Cars()[size_t(m.car)], level), m.dir));
+    }
+    return s;
+}
+
+BotPlan BotPlan::Make(const LevelDataSO& level, const LevelSolution& solution) {
+    std::string name = "level " + std::to_string(level.level);
+    LevelBoard board(1, 1);
+    BotPlan plan = Start(level, &board);
     for (size_t i = 0; i < solution.moves.size(); ++i) {
-        const SwipeMove& m = solution.moves[i];
-        std::string where = name + ", swipe " + std::to_string(i + 1);
-        if (m.car < 0 || m.car >= int(board.Cars().size()))
-            throw BotPlanError(where + ": there is no car " + std::to_string(m.car));
-        if (board.Cars()[size_t(m.car)].out)
-            throw BotPlanError(where + ": car " + std::to_string(m.car) + " has left");
-        GroundRect before = BoxOf(board.Cars()[size_t(m.car)], level);
-        LevelBoard::SwipeResult r = board.Swipe(m.car, m.dir);
-        if (r.outcome == LevelBoard::Outcome::Blocked)
-            throw BotPlanError(where + ": car " + std::to_string(m.car) + " cannot move " +
-                               SwipeDirName(m.dir));
-        BotSwipe s{m.car, m.dir, r.outcome == LevelBoard::Outcome::Left, {0, 0, 0}, {}};
-        if (s.leaves) {
-            s.sweep = Ahead(before, m.dir, FrontOf(plan.lot, m.dir));
-        } else {
-            s.stopAt = CentreOf(board.Cars()[size_t(m.car)], level);
-            s.sweep = Ahead(before, m.dir, FrontOf(BoxOf(board.Cars()[size_t(m.car)], level), m.dir));
+        try {
+            plan.swipes.push_back(plan.Apply(board, level, solution.moves[i]));
+        } catch (const BotPlanError& e) {
+            throw BotPlanError(name + ", swipe " + std::to_string(i + 1) + ": " + e.what());
         }
-        plan.swipes.push_back(s);
     }
     if (!board.Won())
         throw BotPlanError(name + ": the recorded swipes leave " + std::to_string(board.CarsLeft()) +

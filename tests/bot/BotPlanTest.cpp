@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/BotPlan.h"
-#include "host/SwipeCheck.h"
+#include "bot/BotPlan.h"
+#include "bot/SwipeCheck.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ TEST(SwipeCheck, ComparesTheCarWithTheModel) {
         CarSeen seen;
         std::string says;  ///< empty: matches
     } cases[] = {
-        {stays, {true, {12.2f, 0, 21}}, ""},  // settled a little short, as the stop distances do
+        {stays, {true, {12.53f, 0, 21}}, ""},
+        {stays, {true, {12.2f, 0, 21}}, "stands at (12.20, 21.00)"},  // drifted off its cells
         {stays, {true, {13.5f, 0, 21}}, "stands at (13.50, 21.00), the model says (12.50, 21.00)"},
         {stays, {true, {12.5f, 0, 21.6f}}, "stands at"},  // pushed out of its lane
         {stays, {false, {}}, "left the lot"},

@@ -2,7 +2,7 @@
 // Compares what a car did in the game with what the grid model said it would do.
 #include <string>
 
-#include "host/BotPlan.h"
+#include "bot/BotPlan.h"
 
 /// A car as the bot sees it in the running game.
 struct CarSeen {
@@ -12,8 +12,8 @@ struct CarSeen {
 
 class SwipeCheck {
 public:
-    /// The game settles a car against what it hit a little off the cell grid; more than this is another cell.
-    static constexpr float kCellTolerance = 0.45f;
+    /// A car at rest stands on its cells; anything farther off has drifted.
+    static constexpr float kCellTolerance = 0.05f;
 
     /// Empty when car `id` stands where the model starts it, else what differs.
     static std::string Start(int id, const BotCar& expected, const CarSeen& seen);

@@ -1,7 +1,10 @@
-#include "host/LevelBot.h"
+#include "bot/LevelBot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
+#include "bot/SwipeAim.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -20,7 +23,6 @@
 #include "game/shell/DontDestroy.h"
 #include "game/traffic/Car.h"
 #include "game/traffic/PersonPatrol.h"
-#include "host/SwipeAim.h"
 
 namespace {
 
@@ -238,11 +240,15 @@ bool LevelBot::Swipe(const BotSwipe& swipe, LevelOutcome& out) {
         return false;
     }
     double down = world_.time.time;
+    HomePanel* home = HomePanel::Instance;
+    const int walkBefore = home ? home->nowWalk : 0;
+    // A swipe is taken when it costs a step (the car may hit something at once and bounce straight back).
+    auto taken = [&] {
+        return !car || car->isMove || car->parkState != CarParkState::InPark ||
+               (home && home == HomePanel::Instance && home->nowWalk < walkBefore);
+    };
     run_.Drag(aim->from, aim->to, aim->frames);
-    if (!car || car->isMove || car->parkState != CarParkState::InPark) {
-        // taken during the drag
-    } else if (!run_.Until([&] { return !car || car->isMove || car->parkState != CarParkState::InPark; },
-                           kTakeSeconds)) {
+    if (!taken() && !run_.Until(taken, kTakeSeconds)) {
         out.why = who + ": the swipe " + SwipeDirName(swipe.dir) + " was not taken";
         return false;
     }
@@ -270,6 +276,125 @@ bool LevelBot::Swipe(const BotSwipe& swipe, LevelOutcome& out) {
     return out.why.empty();
 }
 
+bool LevelBot::Begin(const BotPlan& plan, LevelOutcome& out) {
+    out.cars = int(plan.cars.size());
+    out.walk = plan.walk;
+    out.time = plan.time;
+    if (!WaitStanding(plan, &out.why)) return false;
+    // Every level opens its start panel but the tutorial, which gets one only after a win panel.
+    bool tutorial = App::LevelFileNumber(out.level) == 1;
+    if (!TapButton(
+            [this] {
+                StartPanel* p = world_.FindComponent<StartPanel>();
+                return p ? p->startBtn.Get() : nullptr;
+            },
+            tutorial && !world_.FindComponent<StartPanel>() ? 0 : kBuildSeconds) &&
+        !tutorial) {
+        out.why = "the start panel's button never took a tap";
+        return false;
+    }
+    clockStart_ = -1;
+    return true;
+}
+
+std::string LevelBot::RestMismatch(const LevelBoard& board, const LevelData& level) const {
+    for (size_t id = 0; id < board.Cars().size(); ++id) {
+        const BoardCar& car = board.Cars()[id];
+        CarSeen seen = See(qe::Ref<Car>(CarById(int(id))));
+        std::string differs;
+        if (car.out) {
+            if (seen.inLot)
+                differs = "car " + std::to_string(id) + " stands in the lot; the model has it gone";
+        } else {
+            differs =
+                SwipeCheck::Start(int(id), {car.vertical, car.length, BotPlan::Centre(car, level)}, seen);
+        }
+        if (!differs.empty()) return differs;
+    }
+    return {};
+}
+
+LevelOutcome LevelBot::PlayRandom(uint32_t seed, int maxSwipes, RandomTally& tally) {
+    LevelOutcome out;
+    App* app = App::Instance();
+    DataMgr* player = Player();
+    if (!app || !player) {
+        out.why = "the puzzle scene is not running";
+        return out;
+    }
+    out.level = player->GetLevel();
+    const LevelDataSO* data = app->GetLevelData(out.level);
+    if (!data) {
+        out.why = "level file " + std::to_string(App::LevelFileNumber(out.level)) + " cannot be read";
+        return out;
+    }
+    LevelBoard board(1, 1);
+    BotPlan plan;
+    try {
+        plan = BotPlan::Start(*data, &board);
+    } catch (const BotPlanError& e) {
+        out.why = e.what();
+        return out;
+    }
+    // The tutorial takes only the swipes its arrows show.
+    if (App::LevelFileNumber(out.level) == 1) {
+        out.why = "the tutorial is not played at random";
+        return out;
+    }
+    if (!Begin(plan, out)) return out;
+    ++tally.runs;
+    std::mt19937 rng(seed ^ uint32_t(out.level) * 2654435761u);
+    // The last step is kept back: using it up with cars left opens the out-of-steps panel.
+    int swipes = std::min(maxSwipes, plan.walk - 1);
+    for (int n = 0; n < swipes && !board.Won(); ++n) {
+        std::vector<SwipeMove> legal;
+        for (int car = 0; car < int(board.Cars().size()); ++car) {
+            if (board.Cars()[size_t(car)].out) continue;
+            for (SwipeDir dir : {SwipeDir::Up, SwipeDir::Down, SwipeDir::Left, SwipeDir::Right})
+                if (board.Probe(car, dir).outcome != LevelBoard::Outcome::Blocked)
+                    legal.push_back({car, dir});
+        }
+        if (legal.empty()) break;
+        SwipeMove move = legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(rng)];
+        BotSwipe swipe = plan.Apply(board, *data, move);
+        bool taken = Swipe(swipe, out);
+        ++tally.swipes;
+        if (!FailShown().empty() || (App::Instance() && !App::Instance()->canToMove)) {
+            out.why = FailShown().empty() ? "a car ran over a pedestrian" : FailShown();
+            ++tally.stopped;
+            return out;
+        }
+        std::string differs = taken ? RestMismatch(board, *data) : out.why;
+        if (!differs.empty()) {
+            ++tally.restViolations;
+            out.why = "after swipe " + std::to_string(n + 1) + " (car " + std::to_string(move.car) + " " +
+                      SwipeDirName(move.dir) + "): " + differs;
+            return out;
+        }
+        out.why.clear();
+    }
+    // Let every car the model has gone drive out, so the watch sees each one leave.
+    LevelMgr* mgr = App::GetLevelMgr();
+    auto cleared = [&] {
+        if (!mgr || mgr != App::GetLevelMgr() || !FailShown().empty()) return true;
+        for (Car* c : mgr->LevelCars())
+            if (c->parkState != CarParkState::InPark) return false;
+        return true;
+    };
+    run_.Until(cleared, kTrafficSeconds);
+    if (mgr && mgr == App::GetLevelMgr() && board.Won()) {
+        if (!run_.Until([&] { return mgr->nowCarNums <= 0 || !FailShown().empty(); }, kTrafficSeconds) ||
+            mgr->nowCarNums > 0) {
+            ++tally.restViolations;
+            out.why = "the model's lot is empty but the level counts " + std::to_string(mgr->nowCarNums) +
+                      " cars still to get out";
+            return out;
+        }
+        out.won = true;
+    }
+    return out;
+}
+
 LevelOutcome LevelBot::PlayCurrent() {
     LevelOutcome out;
     App* app = App::Instance();
@@ -293,23 +418,7 @@ LevelOutcome LevelBot::PlayCurrent() {
         out.why = e.what();
         return out;
     }
-    out.cars = int(plan.cars.size());
-    out.walk = plan.walk;
-    out.time = plan.time;
-    if (!WaitStanding(plan, &out.why)) return out;
-    // Every level opens its start panel but the tutorial, which gets one only after a win panel.
-    bool tutorial = App::LevelFileNumber(out.level) == 1;
-    if (!TapButton(
-            [this] {
-                StartPanel* p = world_.FindComponent<StartPanel>();
-                return p ? p->startBtn.Get() : nullptr;
-            },
-            tutorial && !world_.FindComponent<StartPanel>() ? 0 : kBuildSeconds) &&
-        !tutorial) {
-        out.why = "the start panel's button never took a tap";
-        return out;
-    }
-    clockStart_ = -1;
+    if (!Begin(plan, out)) return out;
     for (const BotSwipe& swipe : plan.swipes)
         if (!Swipe(swipe, out)) return out;
     LevelMgr* mgr = App::GetLevelMgr();

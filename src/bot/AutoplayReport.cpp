@@ -1,4 +1,4 @@
-#include "host/AutoplayReport.h"
+#include "bot/AutoplayReport.h"
 
 #include <unistd.h>
 #include <charconv>

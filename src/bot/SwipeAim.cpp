@@ -1,4 +1,4 @@
-#include "host/SwipeAim.h"
+#include "bot/SwipeAim.h"
 
 #include <algorithm>
 #include <cmath>

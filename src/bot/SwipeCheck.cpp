@@ -1,4 +1,4 @@
-#include "host/SwipeCheck.h"
+#include "bot/SwipeCheck.h"
 
 #include <cmath>
 #include <cstdio>

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "game/level/LevelDataSO.h"
 #include "game/level/LevelSolution.h"
+#include "game/level/LevelSolver.h"
 
 /// A level the bot cannot plan for; the message names the level and what is wrong.
 struct BotPlanError : std::runtime_error {
@@ -47,6 +48,13 @@ struct BotPlan {
 
     /// Replays `solution` on the grid model of `level`; throws BotPlanError when it is not a clean win.
     static BotPlan Make(const LevelDataSO& level, const LevelSolution& solution);
+    /// The plan of `level` before any swipe, with `board` set to its grid model.
+    static BotPlan Start(const LevelDataSO& level, LevelBoard* board);
+    /// Swipes `move` on `board` and says what the car must do in the game; throws BotPlanError for a swipe
+    /// the model refuses.
+    BotSwipe Apply(LevelBoard& board, const LevelData& level, const SwipeMove& move) const;
+    /// Where a car of the model stands, level coordinates.
+    static qe::Vec3 Centre(const BoardCar& car, const LevelData& level);
     /// Unit vector of a swipe direction in level coordinates.
     static qe::Vec3 Direction(SwipeDir dir);
 };

@@ -3,11 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "bot/SwipeAim.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiScene.h"
-#include "host/SwipeAim.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/AutoplayReport.h"
+#include "bot/AutoplayReport.h"
 
 namespace {
 

@@ -5,14 +5,22 @@
 #include <map>
 #include <string>
 
+#include "bot/AutoplayReport.h"
+#include "bot/BotPlan.h"
+#include "bot/SwipeCheck.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Ref.h"
 #include "game/level/LevelSolution.h"
-#include "host/AutoplayReport.h"
-#include "host/BotPlan.h"
-#include "host/SwipeCheck.h"
 
 class Car;
+
+/// What random play went through.
+struct RandomTally {
+    int runs = 0;
+    int swipes = 0;
+    int restViolations = 0;  ///< runs ended by a car not where the model has it
+    int stopped = 0;         ///< runs ended by a pedestrian accident or a fail panel
+};
 namespace qe {
 class Button;
 }
@@ -41,10 +49,18 @@ public:
     bool Boot(int level, std::string* error);
     /// Plays the level standing now, from its start to the last car out.
     LevelOutcome PlayCurrent();
+    /// Random play, as a player tries things: up to `maxSwipes` swipes drawn by `seed` among those the grid
+    /// model takes (slides and exits), each a real drag; after each one every car must stand where the
+    /// model has it. Counts into `tally`; the outcome says why the run ended early.
+    LevelOutcome PlayRandom(uint32_t seed, int maxSwipes, RandomTally& tally);
     /// Goes on to the player's next level: the win panel's start button when it is there, else a rebuild.
     bool NextLevel(int level, std::string* error);
 
 private:
+    /// Waits for the level's cars and taps the start panel.
+    bool Begin(const BotPlan& plan, LevelOutcome& out);
+    /// The first car that does not stand where `board` has it, empty when all do.
+    std::string RestMismatch(const LevelBoard& board, const LevelData& level) const;
     bool WaitStanding(const BotPlan& plan, std::string* error);
     bool Swipe(const BotSwipe& swipe, LevelOutcome& out);
     Car* CarById(int id) const;
