@@ -22,15 +22,16 @@ SCENE = "Quillon/Scenes/BuildScene.json"
 IRIS = f"{UI}/BuildIris.png"
 TOAST = f"Assets/{RES}/UI/Common/Toast.json"
 
-# The plots lie in three columns (x 6, 22, 38) from z 8 upwards; the avenues the ambient cars use run
-# north-south at these x (northbound lane, southbound lane) from z -58 to 128.
+# The plots lie in three columns between x 0 and 51 from z 8 upwards, as the city catalogue places them;
+# the avenues the ambient cars use run north-south at these x (northbound lane, southbound lane) from z -58
+# to 128, and each city's water keeps to x 54..63 or beyond the third avenue.
 AVENUES = [(1.3, 2.72), (34.29, 35.73), (67.35, 68.85)]
 ROAD_Z = (-64.0, 134.0)
 CROSS_Z = [1.0, 15.0, 29.0, 43.0, 57.0, 71.0, 85.0, 99.0]
 # Corner markers of the rectangle the camera's focus keeps to at its nearest.
 LB = (0.0, 0.0, 0.0)
-RT = (44.0, 0.0, 96.0)
-FOCUS = (22.0, 0.0, 20.0)
+RT = (52.0, 0.0, 96.0)
+FOCUS = (28.0, 0.0, 20.0)
 CAMERA_ROT = [58.0, -15.0, 0.0]
 
 written = []
@@ -181,30 +182,30 @@ def environment(n):
         for i in range(8):
             parts.append(palm(f"Palm{i}", (-12 + 11 * i, 0, -7.5), rng, leaf))
     if c["river"] == "ns":
-        parts.append(flat("River", c["water"], 50, -70, 60, 170, y=0.1))
+        parts.append(flat("River", c["water"], 54, -70, 63, 170, y=0.1))
         for i, z in enumerate((15.0, 57.0, 99.0)):
-            parts.append(mesh(f"Bridge{i}", "Box", (0.78, 0.74, 0.70), (55, 0.35, z), (12, 0.4, 3.2)))
+            parts.append(mesh(f"Bridge{i}", "Box", (0.78, 0.74, 0.70), (58.5, 0.35, z), (11, 0.4, 3.2)))
     if c["river"] == "ew":
         parts.append(flat("River", c["water"], -60, -20, 130, -9, y=0.1))
         for i, (up, down) in enumerate(AVENUES):
             parts.append(mesh(f"Bridge{i}", "Box", (0.78, 0.74, 0.70), ((up + down) / 2, 0.35, -14.5), (5.2, 0.4, 13)))
         parts.append(group("Tower", [mesh("Waist", "Cylinder", (0.85, 0.55, 0.75), (0, 9, 0), (2.2, 18, 2.2)),
                                      mesh("Spire", "Cone", (0.95, 0.85, 0.90), (0, 19.5, 0), (1.2, 3, 1.2))],
-                           pos=(55, 0, 20)))
+                           pos=(58, 0, 20)))
     if c["river"] == "diagonal":
-        parts.append(mesh("River", "Box", c["water"], (55, 0.06, 40), (16, 0.1, 220), rot=(0, 4, 0), shadows=False))
+        parts.append(mesh("River", "Box", c["water"], (58.5, 0.06, 40), (9, 0.1, 220), rot=(0, 1.5, 0), shadows=False))
         parts.append(mesh("Lake", "Cylinder", c["water"], (-20, 0.05, 50), (24, 0.1, 40), shadows=False))
         for i, z in enumerate((15.0, 57.0, 99.0)):
-            parts.append(mesh(f"Bridge{i}", "Box", (0.85, 0.35, 0.30), (55 + (z - 40) * 0.07, 0.5, z), (22, 0.5, 3.4),
-                              rot=(0, 4, 0)))
+            parts.append(mesh(f"Bridge{i}", "Box", (0.85, 0.35, 0.30), (58.5 + (z - 40) * 0.026, 0.5, z), (13, 0.5, 3.4),
+                              rot=(0, 1.5, 0)))
     if c["river"] == "lake":
-        parts.append(mesh("Lake", "Cylinder", c["water"], (55, 0.05, 40), (17, 0.1, 40), shadows=False))
-        parts.append(mesh("Island", "Cylinder", shade(c["grass"], 1.05), (55, 0.12, 40), (6, 0.1, 6)))
+        parts.append(mesh("Lake", "Cylinder", c["water"], (58.5, 0.05, 40), (11, 0.1, 36), shadows=False))
+        parts.append(mesh("Island", "Cylinder", shade(c["grass"], 1.05), (58.5, 0.12, 40), (5, 0.1, 5)))
         parts.append(group("Pavilion", [mesh("Base", "Box", (0.9, 0.85, 0.75), (0, 0.5, 0), (3, 1, 3)),
                                         mesh("Roof", "Cone", c["accent"], (0, 2.2, 0), (4.4, 2, 4.4))],
-                           pos=(55, 0, 40)))
-        parts.append(mesh("Gate", "Box", c["accent"], (22, 2, -12), (14, 4, 2.5)))
-        parts.append(mesh("GateRoof", "Box", (0.95, 0.75, 0.25), (22, 4.4, -12), (16, 0.8, 3.5)))
+                           pos=(58.5, 0, 40)))
+        parts.append(mesh("Gate", "Box", c["accent"], (28, 2, -12), (14, 4, 2.5)))
+        parts.append(mesh("GateRoof", "Box", (0.95, 0.75, 0.25), (28, 4.4, -12), (16, 0.8, 3.5)))
     for i, (x, z, r) in enumerate(c["hills"]):
         parts.append(hill(f"Hill{i}", x, z, r, shade(c["grass"], 0.82)))
     if c.get("wall"):
@@ -222,15 +223,15 @@ def environment(n):
                 continue
             for side in (-3.8, 3.8):
                 x = mid + side
-                if 1 < x < 44 and 0 < z < 104:
+                if 1 < x < 52 and 0 < z < 104:
                     continue
                 parts.append(tree(f"Tree{k}", (x, 0, z), rng, leaf) if n != 3 else palm(f"Tree{k}", (x, 0, z), rng, leaf))
                 k += 1
     # Flower beds in the city's accent colour.
     for i in range(8):
-        x, z = rng.uniform(47, 63), rng.uniform(-4, 110)
+        x, z = rng.uniform(53, 63), rng.uniform(-4, 110)
         if c["river"] in ("ns", "lake", "diagonal"):
-            x = rng.choice([46.8, 63.2])
+            x = 52.3
         parts.append(mesh(f"Bed{i}", "Cylinder", c["accent"], (x, 0.12, z), (2.2, 0.2, 2.2)))
     return {"name": f"CitySceneEnv{n}", "children": parts}
 
