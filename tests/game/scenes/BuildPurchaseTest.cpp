@@ -196,4 +196,38 @@ TEST_F(BuildPurchase, TooFewCoinsSpendNothingAndASecondCloseOrUpDoesNothing) {
     EXPECT_TRUE(ribbons.empty());
 }
 
+TEST_F(BuildPurchase, ALaterCityStartsAtItsOwnNextBuildingAndItsSignsFollowTheCoins) {
+    for (int id : Data().GetSceneBuildList(1)) Data().SetBuildState(id, 3);
+    ASSERT_TRUE(Data().ChooseBuildScene(2));
+    const std::vector<int> city = Data().GetSceneBuildList(2);
+    ASSERT_EQ(city.front(), 13);
+    Data().SetLevel(60);
+    Data().SetCoin(0);
+    // Area 1 of city 2 is the chain 13, 14, 15, 16; building 17 opens area 2 after 13.
+    ASSERT_EQ(Build(17).needUnlockIds, (std::vector<int>{13}));
+    ASSERT_LT(Build(17).needLevel, 60);
+    for (auto [id, state] : {std::pair{13, 3}, {14, 3}, {15, 1}}) Data().SetBuildState(id, state);
+    OpenCity();
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back(), qe::Vec3(Build(15).buildPosX, 0.1f, Build(15).buildPosY));
+    EXPECT_EQ(Item(1), nullptr) << "only city 2's buildings";
+
+    auto signName = [](const qe::Ref<qe::Object>& o) { return o ? o->Name() : std::string("none"); };
+    ASSERT_TRUE(run.Until([&] { return Item(15)->signObj && Item(17)->lockSign; }, 2));
+    EXPECT_EQ(signName(Item(15)->signObj), "UpSignCannot(Clone)");
+    EXPECT_EQ(signName(Item(17)->lockSign), "PackBuildWaitCannot(Clone)");
+    Data().SetCoin(100000);
+    ASSERT_TRUE(AddCoinPanel::sCoinInsteadSign) << "the coin shop's payout reaches the signs";
+    AddCoinPanel::sCoinInsteadSign();
+    ASSERT_TRUE(run.Until([&] { return Item(15)->signObj && Item(17)->lockSign; }, 2));
+    EXPECT_EQ(signName(Item(15)->signObj), "UpSignCan(Clone)");
+    EXPECT_EQ(signName(Item(17)->lockSign), "PackBuildWaitCan(Clone)");
+    int signs = 0;
+    for (auto& c : App::GetUIMgr()->deepTra->Children())
+        if (c->IsAlive() && c->Name().starts_with("UpSign")) ++signs;
+    EXPECT_EQ(signs, 1) << "the old sign went";
+    mgr.reset();
+    EXPECT_FALSE(AddCoinPanel::sCoinInsteadSign) << "let go with the city";
+}
+
 }  // namespace
