@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the in-level HUD's UI templates (HUD, start, win and fail panels, the three item pop-ups, the sad
-bubbles) and its two reward icons. Run from the repository root; the output is deterministic."""
+bubbles) and its two reward icons; the level-skin previews come with the skin screen (make_meta_art.py).
+Run from the repository root; the output is deterministic."""
 import json
 import math
 import os
@@ -379,33 +380,6 @@ def sad_bubble(name, line):
     }
 
 
-# Level skins of the puzzle scene by unlock level: which kind each one is and its paint.
-LEVEL_SKINS = {3: ("Particle", "#ffd23f"), 5: ("Car", "#4dabf7"), 8: ("Person", "#ff922b"),
-               12: ("Particle", "#ff6b6b"), 15: ("Car", "#69db7c"), 20: ("Person", "#b197fc"),
-               25: ("Particle", "#3bc9db"), 30: ("Car", "#f783ac"), 35: ("Person", "#20c997"),
-               45: ("Particle", "#b197fc"), 50: ("Car", "#ffd23f"), 60: ("Person", "#ff6b6b")}
-
-
-def skin_preview(level, kind, paint):
-    if kind == "Car":
-        art = [node("Body", [at([0.5, 0.5], [0, -6], [84, 44]), image(paint, 14)]),
-               node("Roof", [at([0.5, 0.5], [0, 20], [50, 28]), image(paint, 12)]),
-               node("Glass", [at([0.5, 0.5], [0, 20], [38, 16]), image("#e7f5ff", 6)]),
-               node("WheelL", [at([0.5, 0.5], [-24, -28], [22, 22]), image(INK, 11)]),
-               node("WheelR", [at([0.5, 0.5], [24, -28], [22, 22]), image(INK, 11)])]
-    elif kind == "Person":
-        art = [node("Head", [at([0.5, 0.5], [0, 22], [34, 34]), image("#ffe0bd", 17)]),
-               node("Body", [at([0.5, 0.5], [0, -16], [48, 46]), image(paint, 16)])]
-    else:
-        art = [node(f"Spark{i}", [at([0.5, 0.5], [x, y], [d, d]), image(paint, d // 2)])
-               for i, (x, y, d) in enumerate([(-22, -18, 26), (4, 2, 34), (26, 24, 20), (-4, 30, 14)])]
-    return {
-        "kind": "template", "name": f"PackLevelSkin{level}",
-        "components": [rect(sizeDelta=[100, 100])],
-        "children": [node("Glow", [at([0.5, 0.5], [0, 0], [96, 96]), image(paint + "33", 48)])] + art,
-    }
-
-
 # ---------------------------------------------------------------- icons
 
 def png(path, size, shade):
@@ -485,9 +459,7 @@ def main():
     for i, line in enumerate(SAD):
         print(f"[{len(screens) + 1 + i}/{len(screens) + 6}] ExpressFail{i}")
         write(f"UI/Express/ExpressFail{i}.json", sad_bubble(f"ExpressFail{i}", line))
-    for level, (kind, paint) in LEVEL_SKINS.items():
-        write(f"UI/LevelSkin/PackLevelSkin{level}.json", skin_preview(level, kind, paint))
-    print(f"[{len(screens) + 5}/{len(screens) + 6}] level skin previews and icons")
+    print(f"[{len(screens) + 5}/{len(screens) + 6}] icons")
     png(os.path.join(ROOT, ICONS, "IcVideo.png"), 128, video_shade)
     png(os.path.join(ROOT, ICONS, "IcShare.png"), 128, share_shade)
     print(f"[{len(screens) + 6}/{len(screens) + 6}] done")

@@ -16,6 +16,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 PREFABS = "Quillon/GameRes/Prefabs"
 MATERIALS = "Quillon/GameRes/Materials"
 SCENE = "Quillon/Scenes/MainScene.json"
+UI_ART = "Assets/Quillon/GameRes/NormaleRes/UI/"
 
 # Car sizes, in cells. Models sit just inside the bounce distances (a bounced car ends against what it hit);
 # trigger boxes are shorter still, so a car always touches before it reaches its stop distance.
@@ -490,9 +491,9 @@ def scene(camera_table):
                                      ("Coin", 1200), ("Video", 0), ("Level", 25), ("Coin", 2200), ("Level", 45)])
     tasks = [{"id": 0, "exp": 10, "desc": "移出$$辆小车", "total": 10},
              {"id": 1, "exp": 10, "desc": "移出$$辆中车", "total": 10},
-             {"id": 2, "exp": 15, "desc": "移出$$辆大车", "total": 8},
+             {"id": 2, "exp": 20, "desc": "移出$$辆大车", "total": 8},
              {"id": 3, "exp": 20, "desc": "移出$$辆车", "total": 40},
-             {"id": 4, "exp": 20, "desc": "在线$$分钟", "total": 10}]
+             {"id": 4, "exp": 40, "desc": "在线$$分钟", "total": 10}]
     main_camera = {"name": "Main Camera", "tag": "MainCamera", "position": [19, 50, -12], "rotation": [55.978, -8.323, 0.395],
                    "components": [{"type": "Camera", "fields": {"fieldOfView": 45, "nearClip": 0.3, "farClip": 700,
                                                                 "background": "#9fd3f0", "depth": 0}}]}
@@ -515,7 +516,11 @@ def scene(camera_table):
     sprites = {"name": "SpriteRes", "components": [
         {"type": "SpriteRes", "fields": {"mat_UIGray": "Assets/Quillon/Materials/UIGray.json",
                                            "sp_IcVideo": "Assets/Quillon/GameRes/NormaleRes/UI/Icons/IcVideo.png",
-                                           "sp_IcShare": "Assets/Quillon/GameRes/NormaleRes/UI/Icons/IcShare.png"}}]}
+                                           "sp_IcShare": "Assets/Quillon/GameRes/NormaleRes/UI/Icons/IcShare.png",
+                                           # Skin screen and gift boxes, drawn by make_meta_art.py.
+                                           "sp_SkinItemSelectedBg": UI_ART + "Skin/ItemSelectedBg.png",
+                                           "sp_SkinItemUnSelectedBg": UI_ART + "Skin/ItemUnSelectedBg.png",
+                                           "sp_GiftOpenArr": [UI_ART + "Task/GiftOpen%d.png" % i for i in range(3)]}}]}
     # The surface under every canvas that turns swipes into car moves.
     game_input = {"name": "GameInput", "components": [{"type": "MyGameInput"}]}
     write(SCENE, {"kind": "scene", "objects": [sprites, app, game_input]})

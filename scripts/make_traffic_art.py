@@ -108,15 +108,22 @@ def burst():
     }
 
 
+# Trails by skin: puff size and lifetime, so each reads as its own stream behind a car and not only as a
+# colour; the even ones glow.
+TRAIL_SIZE = [0.85, 0.7, 0.8, 0.65, 0.9, 0.75, 0.8, 0.7, 0.9, 0.78]
+TRAIL_LIFE = [0.9, 0.8, 1.0, 0.75, 1.1, 0.85, 0.95, 0.8, 1.05, 0.9]
+
+
 def trail(i, color):
     return {
         "kind": "template", "name": f"PackEffect{i}",
         "children": [{"name": "Trail", "components": [
             {"type": "ParticleSystem", "fields": {
-                "duration": 1, "loop": True, "playOnAwake": True, "startLifetime": 0.45, "startSpeed": 0.6,
-                "speedRandomness": 0.6, "startSize": 0.22 + 0.02 * (i % 3), "startColor": color, "coneAngle": 60,
-                "radius": 0.25, "rateOverTime": 36, "space": "World", "maxParticles": 60, "additive": i % 2 == 0,
-                "seed": i, "sizeOverLife": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0.2}]},
+                "duration": 1, "loop": True, "playOnAwake": True, "startLifetime": TRAIL_LIFE[i - 1],
+                "startSpeed": 0.5, "speedRandomness": 0.6, "startSize": TRAIL_SIZE[i - 1], "startColor": color,
+                "coneAngle": 45, "radius": 0.2, "rateOverTime": 64, "space": "World", "maxParticles": 120,
+                "additive": i % 2 == 0, "seed": i,
+                "sizeOverLife": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0.3}]},
                 "colorOverLife": {"keys": [{"time": 0, "color": "#ffffff"}, {"time": 1, "color": "#ffffff00"}]}}}]}],
     }
 

@@ -42,6 +42,28 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
             }
             o.autoplay = true;
             ++i;
+        } else if (a == "--random-play") {
+            std::string why;
+            if (i + 1 >= args.size() || !LevelRange::Parse(args[i + 1], 500, &o.autoplayLevels, &why)) {
+                *error =
+                    "--random-play: " + (i + 1 < args.size() ? why : std::string("needs levels FROM-TO"));
+                return false;
+            }
+            o.autoplay = true;
+            o.randomPlay = true;
+            ++i;
+        } else if (a == "--seed" || a == "--swipes") {
+            const std::string* v = i + 1 < args.size() ? &args[++i] : nullptr;
+            long n = 0;
+            auto r = v ? std::from_chars(v->data(), v->data() + v->size(), n) : std::from_chars_result{};
+            if (!v || r.ec != std::errc() || r.ptr != v->data() + v->size() || n < 1 || n > 1000000000) {
+                *error = a + " needs a whole number of one or more";
+                return false;
+            }
+            if (a == "--seed")
+                o.seed = uint32_t(n);
+            else
+                o.randomSwipes = int(n);
         } else if (a == "--loops") {
             const std::string* v = i + 1 < args.size() ? &args[++i] : nullptr;
             int n = 0;
@@ -51,6 +73,13 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 return false;
             }
             o.loops = n;
+        } else if (a == "--quality") {
+            const std::string v = i + 1 < args.size() ? args[++i] : "";
+            if (v != "low" && v != "high") {
+                *error = "--quality needs low or high";
+                return false;
+            }
+            o.highQuality = v == "high";
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--showcase") {
@@ -85,7 +114,7 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
 
 const char* HostOptions::Usage() {
     return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--frames N]\n"
-           "               [--screenshot FILE] [--headless] [--size WxH] [--showcase]\n"
+           "               [--screenshot FILE] [--headless] [--size WxH] [--quality low|high] [--showcase]\n"
            "               [--open-city]\n"
            "  --log-debug    the host reports diagnostics logging on\n"
            "  --ui-debug     the host reports the debug controls on\n"
@@ -95,6 +124,10 @@ const char* HostOptions::Usage() {
            "  --screenshot FILE  draw offscreen and write frame N as a PNG\n"
            "  --headless     no window, no drawing\n"
            "  --size WxH     screen size in pixels (default 720x1280)\n"
+           "  --quality low|high  low draws the 3D scene at half size with lighter shadows (default high)\n"
            "  --showcase     the renderer's showcase scene instead of the game\n"
-           "  --open-city    press the city button once the puzzle screen is up (level 4 on)\n";
+           "  --open-city    press the city button once the puzzle screen is up (level 4 on)\n"
+           "  --autoplay FROM-TO     the bot plays the recorded wins of these levels headless\n"
+           "  --random-play FROM-TO  the bot plays random swipes, the traffic watched every physics step\n"
+           "  --seed N, --swipes N   random play's seed and most swipes a level (default 1 and 30)\n";
 }

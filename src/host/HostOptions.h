@@ -1,9 +1,10 @@
 #pragma once
 // Command-line switches of the desktop host.
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "host/AutoplayReport.h"
+#include "bot/AutoplayReport.h"
 
 struct HostOptions {
     /// Answer of "isLogDebug": diagnostics logging.
@@ -33,6 +34,12 @@ struct HostOptions {
     LevelRange autoplayLevels;
     /// Times the bot plays through its levels.
     int loops = 1;
+    /// Drawing quality: false draws the 3D pass at half size with a small shadow map (slow machines).
+    bool highQuality = true;
+    /// The bot plays random swipes instead of the recorded wins, with the traffic watched.
+    bool randomPlay = false;
+    uint32_t seed = 1;
+    int randomSwipes = 30;
 
     /// Reads the switches; false with `error` saying which argument is wrong.
     static bool Parse(const std::vector<std::string>& args, HostOptions* out, std::string* error);

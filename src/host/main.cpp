@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/Autoplay.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/World.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/EventSystem.h"
 #include "game/data/MyWxPrefs.h"
 #include "game/resources/GameBoot.h"
-#include "host/Autoplay.h"
 #include "host/DesktopHost.h"
 #include "host/HostOptions.h"
 #include "host/Showcase.h"
@@ -69,7 +69,11 @@ int main(int argc, char** argv) {
         AutoplayOptions autoplay;
         autoplay.levels = options.autoplayLevels;
         autoplay.loops = options.loops;
-        int status = Autoplay::Run(runner, loader, autoplay, stdout);
+        autoplay.random = options.randomPlay;
+        autoplay.seed = options.seed;
+        autoplay.swipes = options.randomSwipes;
+        int status = autoplay.random ? Autoplay::RunRandom(runner, autoplay, stdout)
+                                     : Autoplay::Run(runner, loader, autoplay, stdout);
         std::error_code ignored;
         if (!botData.empty()) std::filesystem::remove_all(botData, ignored);
         return status;
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
         fe.frames = options.framesGiven || !options.screenshot.empty() ? options.frames : -1;
         fe.screenshot = options.screenshot;
         fe.fixedStep = !options.screenshot.empty();
+        fe.quality = options.highQuality ? qe::RenderQuality::High() : qe::RenderQuality::Low();
         fe.keepRunning = [&host] { return !host.Quit().QuitRequested(); };
         return qe::RunDesktop(world, fe);
     }

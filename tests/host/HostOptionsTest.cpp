@@ -10,9 +10,9 @@ namespace {
 TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(HostOptions::Parse(
-        {"--screenshot", "a.png", "--frames", "3", "--size", "480x800", "--headless", "--showcase"}, &o,
-        &error))
+    ASSERT_TRUE(HostOptions::Parse({"--screenshot", "a.png", "--frames", "3", "--size", "480x800",
+                                    "--headless", "--showcase", "--quality", "low"},
+                                   &o, &error))
         << error;
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.frames, 3);
@@ -21,12 +21,14 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
     EXPECT_EQ(o.height, 800);
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.showcase);
+    EXPECT_FALSE(o.highQuality);
 
     HostOptions plain;
     ASSERT_TRUE(HostOptions::Parse({}, &plain, &error));
     EXPECT_FALSE(plain.framesGiven) << "a window runs until closed unless told otherwise";
     EXPECT_EQ(plain.width, 720);
     EXPECT_EQ(plain.height, 1280);
+    EXPECT_TRUE(plain.highQuality);
 
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--screenshot"},
                                                 {"--size"},
@@ -34,7 +36,9 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
                                                 {"--size", "0x800"},
                                                 {"--size", "480x"},
                                                 {"--size", "480x800px"},
-                                                {"--size", "99999x800"}}) {
+                                                {"--size", "99999x800"},
+                                                {"--quality"},
+                                                {"--quality", "medium"}}) {
         HostOptions b;
         std::string why;
         EXPECT_FALSE(HostOptions::Parse(bad, &b, &why)) << bad.back();

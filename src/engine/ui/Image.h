@@ -1,10 +1,13 @@
 #pragma once
 // Sprite and texture images.
+#include <memory>
 #include <string>
 
 #include "engine/ui/Graphic.h"
 
 namespace qe {
+
+class Texture;
 
 /// Sliced keeps the sprite's border unstretched (nine pieces); Filled shows a part of the image.
 enum class ImageType { Simple, Sliced, Filled };
@@ -35,6 +38,8 @@ private:
 class RawImage : public Graphic {
 public:
     std::string texture;
+    /// A texture made at run time (a download); drawn instead of `texture` while set.
+    std::shared_ptr<Texture> liveTexture;
     Vec4 uvRect{0, 0, 1, 1};  ///< x, y, width, height
 };
 

@@ -1,5 +1,8 @@
 #include "game/city/BuildApp.h"
 
+#include "game/city/BuildMainPanel.h"
+#include "game/city/BuildMgr.h"
+#include "game/city/MyController.h"
 #include "game/hud/PanelOpener.h"
 #include "game/platform/SoundMgr.h"
 #include "game/resources/ResMgr.h"
@@ -17,9 +20,24 @@ void BuildApp::OnCreate() {
 void BuildApp::OnStart() {
     sResMgr = std::make_shared<::ResMgr>();
     sUIMgr = std::make_shared<::UIMgr>(&GetObject());
-    if (sStartSteps.createBuildMgr) sStartSteps.createBuildMgr(*this);
+    ::DataMgr* data = DataMgr();
+    if (data) {
+        sBuildMgr =
+            std::make_shared<::BuildMgr>(::BuildMgr::Scene{place, sResMgr.get(), sUIMgr.get()}, *data);
+        sBuildMgr->hooks.moveTo = [](qe::Vec3 point) {
+            if (MyController::Instance) MyController::Instance->MoveTo(point);
+        };
+        sBuildMgr->hooks.setControl = [](bool on) {
+            if (MyController::Instance) MyController::Instance->SetControl(on);
+        };
+        sBuildMgr->hooks.cutRibbon = [](int id) {
+            if (BuildMainPanel::Instance) BuildMainPanel::Instance->CutRibbon(id);
+        };
+    } else {
+        MyLog::Error("BuildApp: 没有玩家数据, 城市无法生成");
+    }
     PanelOpener::Open(kLoadingPanel, UIType::Panel);
-    if (sStartSteps.initBuildMgr) sStartSteps.initBuildMgr(*this);
+    if (sBuildMgr) sBuildMgr->Init();
 }
 
 void BuildApp::OnDestroy() {

@@ -2,7 +2,6 @@
 // The application object of the city scene: finds the placement root, makes the scene's resource, UI and
 // city managers, and opens the loading panel. Its statics are cleared when the scene ends, so panels tell
 // the city from the puzzle by which application object exists.
-#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -17,13 +16,6 @@ class UIMgr;
 class BuildApp : public qe::Component {
 public:
     static constexpr const char* kLoadingPanel = "BuildLoadingPanel";
-
-    /// What the city manager does when the scene starts (set where the city manager joins the game).
-    struct StartSteps {
-        std::function<void(BuildApp&)> createBuildMgr;
-        std::function<void(BuildApp&)> initBuildMgr;
-    };
-    static inline StartSteps sStartSteps;
 
     static inline qe::Object* obj = nullptr;
     /// "3D"/"Place": ground, buildings, ambient cars and birds go under it.

@@ -5,6 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/city/BuildApp.h"
+#include "game/city/BuildItem.h"
+#include "game/city/BuildMgr.h"
 #include "game/city/MyController.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/PanelHelpers.h"
@@ -51,6 +53,21 @@ void Produce(const std::string& name, qe::Object* parent, qe::Ref<qe::Component>
         o->transform().SetLocalPosition({0, 0, 0});
         made(*o);
     });
+}
+
+bool Catalogued(const std::string& name) {
+    return ResCache::Instance && ResCache::Instance->Contains(name);
+}
+
+void PlaceOnScreen(qe::Object& mark, qe::Object& building) {
+    qe::Camera* cam = qe::Camera::Main(*building.GetWorld());
+    auto* rect = mark.GetComponent<qe::RectTransform>();
+    if (!cam || !rect || cam->ScreenSize().x <= 0) return;
+    qe::Vec3 p = cam->WorldToScreen(building.transform().Position());
+    float k = 720.0f / cam->ScreenSize().x;
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetAnchoredPosition({p.x * k, p.y * k});
 }
 
 }  // namespace
@@ -175,4 +192,94 @@ void BuildMainPanel::ProduceBird() {
     Produce("FlyBird", BuildApp::place, qe::Ref<qe::Component>(this), [](qe::Object& bird) {
         if (sBirdFly) sBirdFly(bird);
     });
+}
+
+void BuildMainPanel::CutRibbon(int id) {
+    BuildMgr* mgr = BuildApp::GetBuildMgr();
+    BuildItem* item = mgr ? mgr->GetBuildItem(id) : nullptr;
+    if (!item) return;
+    qe::Ref<BuildItem> building(item);
+    qe::Ref<BuildMainPanel> self(this);
+    Produce(kScissors, &GetObject(), qe::Ref<qe::Component>(this),
+            [self, building, id](qe::Object& scissors) {
+                if (SoundMgr::Instance) SoundMgr::Instance->PlayGetAward();
+                if (building) {
+                    PlaceOnScreen(scissors, building->GetObject());
+                    if (sFollowBuild) sFollowBuild(scissors, building->GetObject(), kScissors);
+                }
+                BuildMgr* mgr = BuildApp::GetBuildMgr();
+                bool areaDone = mgr && mgr->CheckSelfAreaFinalUnlock(id);
+                if (areaDone) self->AreaCelebration(id);
+                self->ShowBalloon(id);
+                self->StartRoutine(self->Scissors(qe::Ref<qe::Object>(&scissors), areaDone));
+            });
+}
+
+void BuildMainPanel::AreaCelebration(int id) {
+    DataMgr* data = BuildApp::DataMgr();
+    const BuildData* record = data ? data->GetBuildDataById(id) : nullptr;
+    if (!record) return;
+    if (SoundMgr::Instance) SoundMgr::Instance->PlayTableFull();
+    UMengReport::UnlockCityBuild(record->belong, record->areaId);
+    qe::Vec3 centre = data->GetAreaPos(record->areaId);
+    MyController* cam = MyController::Instance;
+    if (!cam) return;
+    cam->MoveTo(centre);
+    qe::Ref<BuildMainPanel> self(this);
+    cam->CameraScale(kAreaZoomSeconds, [self, id, centre] {
+        BuildMgr* mgr = BuildApp::GetBuildMgr();
+        if (!self || !mgr) return;
+        self->LineMove(mgr->AreaOtherScaleChange(id));
+        Produce(kAreaFire, BuildApp::place, qe::Ref<qe::Component>(self.Get()), [centre](qe::Object& fire) {
+            fire.transform().SetLocalPosition(centre);
+            fire.AddComponent<LaterDestroy>()->SetLaterTime(kFireSeconds);
+        });
+    });
+}
+
+void BuildMainPanel::ShowBalloon(int id) {
+    DataMgr* data = BuildApp::DataMgr();
+    const BuildData* record = data ? data->GetBuildDataById(id) : nullptr;
+    UIMgr* ui = BuildApp::GetUIMgr();
+    BuildMgr* mgr = BuildApp::GetBuildMgr();
+    BuildItem* item = mgr ? mgr->GetBuildItem(id) : nullptr;
+    if (!record || !ui || !item) return;
+    std::string name = kBalloon + std::to_string(record->buildLockType);
+    // The balloons are the ambience's content; until they are made the cutting goes without them.
+    if (!Catalogued(name)) return;
+    qe::Ref<qe::Object> building(&item->GetObject());
+    ui->AsyncLoadUIPopRes(name, UIType::Deep, [building, name](qe::Object* balloon) {
+        if (!balloon || !building) return;
+        balloon->transform().SetLocalPosition({0, 0, 0});
+        PlaceOnScreen(*balloon, *building);
+        if (sFollowBuild) sFollowBuild(*balloon, *building, name);
+    });
+}
+
+qe::Routine BuildMainPanel::Scissors(qe::Ref<qe::Object> scissors, bool areaDone) {
+    co_await qe::WaitSeconds(kScissorsSeconds);
+    if (MyController::Instance) MyController::Instance->SetControl(true);
+    if (!areaDone)
+        if (BuildMgr* mgr = BuildApp::GetBuildMgr()) mgr->RefreshBuildItemForUp();
+    if (scissors) GetWorld().Destroy(scissors.Get());
+}
+
+void BuildMainPanel::LineMove(std::deque<BuildItem*> queue) {
+    std::deque<qe::Ref<BuildItem>> items;
+    for (BuildItem* b : queue) items.emplace_back(b);
+    StartRoutine(Parade(std::move(items)));
+}
+
+qe::Routine BuildMainPanel::Parade(std::deque<qe::Ref<BuildItem>> queue) {
+    while (!queue.empty()) {
+        co_await qe::WaitSeconds(kParadeStep);
+        qe::Ref<BuildItem> next = queue.front();
+        queue.pop_front();
+        if (next) next->LaterScaleEvent({});
+    }
+    if (SoundMgr::Instance) SoundMgr::Instance->PlayCaidai();
+    PanelOpener::OpenNow(kRibbon, UIType::Panel);
+    co_await qe::WaitSeconds(kRibbonSeconds);
+    if (UIMgr* ui = BuildApp::GetUIMgr()) ui->Close(kRibbon);
+    if (BuildMgr* mgr = BuildApp::GetBuildMgr()) mgr->RefreshBuildItemForUp();
 }

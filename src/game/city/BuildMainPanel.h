@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "game/shell/Event.h"
 
+class BuildItem;
+
 class BuildMainPanel : public qe::Component {
 public:
     static constexpr const char* kCoinEvent = "RefreshBuildMainCoinEvent";
@@ -29,6 +31,10 @@ public:
     static constexpr float kFireSeconds = 5;
     static constexpr float kParadeStep = 0.2f;
     static constexpr float kRibbonSeconds = 1.6f;
+    static constexpr const char* kScissors = "db_scissors";
+    static constexpr const char* kAreaFire = "Build3DAreaFireEffectPre";
+    static constexpr const char* kBalloon = "Balloom2DEffect";
+    static constexpr const char* kRibbon = "ColorRibborn";
 
     static inline BuildMainPanel* Instance = nullptr;
     /// Starts an ambient car on its way (northbound or not); the city ambience sets it.
@@ -53,7 +59,7 @@ public:
     /// The celebration of building `id`, which has just been finished.
     void CutRibbon(int id);
     /// The area parade: every 0.2 s the next building bounces; then the ribbon overlay and the unlocks.
-    void LineMove(std::deque<qe::Ref<qe::Component>> queue);
+    void LineMove(std::deque<BuildItem*> queue);
     void RefreshCoin();
     void OpenSelect();
     void OpenCoinShop();
@@ -66,11 +72,12 @@ private:
     static int RandomDelay();
     qe::Routine CarTraffic();
     qe::Routine Birds();
-    qe::Routine Scissors(int id, qe::Ref<qe::Object> scissors, bool areaDone);
-    qe::Routine Parade(std::deque<qe::Ref<qe::Component>> queue);
+    qe::Routine Scissors(qe::Ref<qe::Object> scissors, bool areaDone);
+    qe::Routine Parade(std::deque<qe::Ref<BuildItem>> queue);
     void ProduceCar(qe::Vec3 start, bool north);
     void ProduceBird();
     void AreaCelebration(int id);
+    void ShowBalloon(int id);
     void Unlisten();
 
     Event::Listener coinListener_;

@@ -8,6 +8,7 @@
 #include "game/city/MyController.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/PanelOpener.h"
+#include "game/resources/ManualCache.h"
 #include "game/ui/UIExtend.h"
 
 std::array<qe::Ref<qe::Button>*, BuildSelectPanel::kCities> BuildSelectPanel::Buttons() {
@@ -38,11 +39,20 @@ void BuildSelectPanel::OnStart() {
 }
 
 void BuildSelectPanel::Btn_Scene(int k) {
-    if (k == 1) {
+    DataMgr* data = BuildApp::DataMgr();
+    if (!data) return;
+    if (k == data->GetBuildSceneId()) {
         Close();
         return;
     }
-    PanelOpener::Tip(kLocked);
+    if (!data->ChooseBuildScene(k)) {
+        PanelOpener::Tip(kLocked);
+        return;
+    }
+    // Another city: the scene is built again around it.
+    Close();
+    if (ManualCache::Instance) ManualCache::Instance->ReleaseBuildCityRes();
+    GetWorld().LoadScene(kBuildScene);
 }
 
 void BuildSelectPanel::Close() {

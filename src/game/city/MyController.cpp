@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/city/BuildItem.h"
 
 void MyController::OnCreate() {
     Instance = this;
@@ -167,5 +168,5 @@ qe::Object* MyController::PickBuild(const qe::Camera& camera, qe::Vec2 screen) {
 }
 
 void MyController::ClickBuild(qe::Object& building) {
-    if (sBuildClicked) sBuildClicked(building);
+    if (auto* item = building.GetComponent<BuildItem>()) item->BeClicked();
 }

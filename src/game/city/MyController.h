@@ -29,8 +29,6 @@ public:
 
     /// The controller of the open city; null when none.
     static inline MyController* Instance = nullptr;
-    /// What a tap on a building does with the building object (the parent of the tapped collider).
-    static inline std::function<void(qe::Object& building)> sBuildClicked;
 
     struct Range {
         float minX, maxX, minZ, maxZ;
@@ -62,7 +60,7 @@ public:
     Range GetCurRange(float d) const;
     /// The building object (parent of a collider tagged "Build") under a screen point of `camera`, or null.
     static qe::Object* PickBuild(const qe::Camera& camera, qe::Vec2 screen);
-    /// Hands a tapped building to its tap handling.
+    /// Hands a tapped building object to its BuildItem.
     static void ClickBuild(qe::Object& building);
 
     void OnCreate() override;

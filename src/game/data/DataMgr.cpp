@@ -10,10 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/data/MyWxPrefs.h"
+#include "game/meta/DailyTask.h"
 #include "game/platform/UMengReport.h"
 #include "game/shell/MyLog.h"
 #include "game/shell/MyObjectExt.h"
 #include "game/shell/MyTimeUtils.h"
+#include "game/ui/ToastUtils.h"
 
 namespace {
 
@@ -362,6 +364,15 @@ void DataMgr::AddTaskGiftExp(int value) {
     MyWxPrefs::SetInt(kTaskCurGiftExpSign, _curGiftExp);
 }
 
+void DataMgr::AwardTaskGiftAward(int index) {
+    if (index < 0 || index >= kGiftCount) return;
+    int coins = DailyTask::kGiftAwardCoins[size_t(index)];
+    AddCoin(coins);
+    if (ToastUtils::Instance) ToastUtils::Instance->Tips(qe::Format("恭喜获得{0}金币!", coins));
+    _giftStateArr[size_t(index)] = 1;
+    SaveArray(kTaskTotalGiftArraySign, _giftStateArr);
+}
+
 void DataMgr::FixedDailyTaskData() {
     int expected = 0;
     for (int i = 0; i < kTaskCount; ++i) expected += kTaskExp[i] * _taskClaimState[size_t(i)];
@@ -382,10 +393,3 @@ void DataMgr::SetBuildGuide(bool done) {
     buildGuide = done;
     MyWxPrefs::SetInt("BuildGuideSign", kBuildFlagYes);
 }
-
-// The city catalogue, its building states ("BuildHousesSign" + id) and the build button's check join here
-// with the city code; until then there are no buildings to load or check.
-void DataMgr::InitBuildData() {}
-void DataMgr::InitAreaData() {}
-void DataMgr::GetSaveBuildState() {}
-void DataMgr::CheckAllBuildList() {}

@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "game/city/AreaData.h"
+#include "game/city/BuildData.h"
 #include "game/data/TaskVO.h"
 #include "game/level/CarTempData.h"
 #include "game/meta/SkinType.h"
@@ -76,6 +80,8 @@ public:
     int GetTaskGiftExp() const { return _curGiftExp; }
     void AddTaskGiftExp(int value);
     std::array<int, kGiftCount>& GetGiftStateArr() { return _giftStateArr; }
+    /// Pays gift box `index`'s coins with a toast and marks the box opened.
+    void AwardTaskGiftAward(int index);
     /// Makes the gift experience agree with the claimed tasks, closing the boxes when it did not.
     void FixedDailyTaskData();
 
@@ -93,6 +99,53 @@ public:
     bool GetBuildGuide() const { return buildGuide; }
     void SetBuildGuide(bool done);
     int GetBuildSceneId() const { return buildSceneId; }
+
+    // ---- City catalogue and building states (DataMgrBuild.cpp) ----
+    static constexpr int kMaxBuildState = 3;
+    static constexpr const char* kBuildHousesSign = "BuildHousesSign";
+    /// Repairs the city guide flag: a player who owns any raised building has seen the guide. Memory only.
+    void FixedBuildData();
+    /// The state array by id - 1, made once the resource catalogues have started.
+    void GetAllBuildRealData();
+    /// Stored state of a catalogue building; -1 (and an error) for an id the catalogue lacks.
+    int GetBuildStateById(int id) const;
+    /// The record of a catalogue building; null (and an error) for an id the catalogue lacks.
+    const BuildData* GetBuildDataById(int id) const;
+    /// Stores a state 0..3 of a catalogue building; an unknown id or a state outside 0..3 is refused
+    /// (logged) and changes nothing.
+    void SetBuildState(int id, int state);
+    /// Ids of the city's buildings in catalogue order.
+    std::vector<int> GetSceneBuildList(int scene) const;
+    /// Building id -> area id over the current city.
+    std::map<int, int> GetNowSceneIdAndArea() const;
+    /// Centre of an area of the current city at height 0.1; (0, 0, 0) and an error when it has none.
+    qe::Vec3 GetAreaPos(int areaId) const;
+    /// Whether every prerequisite of building `id` is in `have`.
+    bool CheckBuildFront(const std::set<int>& have, int id) const;
+    /// Makes the puzzle screen's build button pulse while some building of the current city can be raised
+    /// now, and stops it otherwise; does nothing outside the puzzle scene.
+    void CheckAllBuildList();
+    /// Building states by id in decimal, for the server snapshot.
+    std::map<std::string, int> GetBuildStateDict() const;
+    /// Applies the city fields of a server snapshot: a value 0 in the first three is not carried; the
+    /// three are kept in memory only, the states are stored. Unknown ids are refused, states outside 0..3
+    /// read as 0 (both logged).
+    void SyncBuildData(int buildSceneIdValue, int buildUsedValue, int buildGuideValue,
+                       const std::map<std::string, int>& buildStateDict);
+    bool IsKnownBuildId(int id) const { return allBuildDataDic.contains(id); }
+    /// Whether the catalogue holds any building of city `sceneId` (without a catalogue: the current city).
+    bool IsKnownBuildScene(int sceneId) const;
+    /// Whether every building of city `sceneId` is complete (false for a city without buildings).
+    bool IsBuildSceneComplete(int sceneId) const;
+    /// A city may be chosen once every city before it is complete.
+    bool CanChooseBuildScene(int sceneId) const;
+    /// Makes `sceneId` the current city and stores "BuildSceneSign"; false (nothing changes) when it
+    /// cannot be chosen.
+    bool ChooseBuildScene(int sceneId);
+    const std::map<int, BuildData>& GetAllBuildData() const { return allBuildDataDic; }
+    const std::vector<AreaData>& GetAllAreaData() const { return allAreaArrays; }
+    /// The error that kept the city catalogues out, or empty.
+    const std::string& GetBuildCatalogError() const { return buildCatalogError; }
 
     // The server snapshot (DataMgrServerData.cpp).
     /// Every field from the live data.
@@ -123,15 +176,14 @@ private:
     const std::array<int, kSkinCount>* SkinArray(SkinType type) const;
     const char* SkinKey(SkinType type) const;
 
-    // City catalogue hooks: the city code fills these in.
+    // City catalogue loading (DataMgrBuild.cpp).
     void InitBuildData();
     void InitAreaData();
     void GetSaveBuildState();
-    void CheckAllBuildList();
+    /// A stored or snapshot state as 0..3; anything else reads as 0, logged under `key`.
+    static int ValidBuildState(int state, const std::string& key);
     // The snapshot's city fields, over the city catalogue.
-    std::map<std::string, int> SnapshotBuildStates() const;
-    bool IsKnownBuildId(int id) const;
-    bool IsKnownBuildScene(int sceneId) const;
+    std::map<std::string, int> SnapshotBuildStates() const { return GetBuildStateDict(); }
     void ApplyBuildFields(const ServerData& data);
 
     std::array<int, kSkinCount> _carUnlockArr{};
@@ -156,6 +208,11 @@ private:
     int buildSceneId = 1;
     bool buildUsed = false;
     bool buildGuide = false;
+    std::map<int, BuildData> allBuildDataDic;
+    std::map<int, int> allBuildStateDic;
+    std::vector<int> allBuildStateArray;
+    std::vector<AreaData> allAreaArrays;
+    std::string buildCatalogError;
 
     qe::Ref<qe::Component> frameOwner_;
     qe::RoutineHandle pendingTaskWrite_;

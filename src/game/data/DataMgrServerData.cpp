@@ -141,19 +141,7 @@ bool DataMgr::SyncServerData(const std::string& gameData) {
     return true;
 }
 
-// City seam: the city catalogue brings the building states; until it joins there are no buildings, and
-// the only city is the one the player is in.
-std::map<std::string, int> DataMgr::SnapshotBuildStates() const {
-    return {};
-}
-bool DataMgr::IsKnownBuildId(int) const {
-    return false;
-}
-bool DataMgr::IsKnownBuildScene(int sceneId) const {
-    return sceneId == buildSceneId;
-}
+// The snapshot was checked whole before it is applied, so every id and state here is a catalogue one.
 void DataMgr::ApplyBuildFields(const ServerData& d) {
-    if (d.BuildSceneId != 0) buildSceneId = d.BuildSceneId;
-    if (d.BuildUsedValue != 0) buildUsed = d.BuildUsedValue == kBuildFlagYes;
-    if (d.BuildGuideValue != 0) buildGuide = d.BuildGuideValue == kBuildFlagYes;
+    SyncBuildData(d.BuildSceneId, d.BuildUsedValue, d.BuildGuideValue, d.BuildStateDict);
 }

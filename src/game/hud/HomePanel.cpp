@@ -11,6 +11,7 @@
 #include "game/hud/FailPanel.h"
 #include "game/hud/LevelControl.h"
 #include "game/hud/PanelOpener.h"
+#include "game/meta/DailyTask.h"
 #include "game/platform/MyAndroid.h"
 #include "game/platform/SoundMgr.h"
 #include "game/shell/App.h"
@@ -230,8 +231,8 @@ bool HomePanel::TaskRedPointDue() const {
     for (int id : app->GetHaveTaskComplete())
         if (!data->IsTaskClaimed(id)) return true;
     const auto& opened = data->GetGiftStateArr();
-    for (size_t i = 0; i < kTaskGiftExp.size(); ++i)
-        if (data->GetTaskGiftExp() >= kTaskGiftExp[i] && opened[i] == 0) return true;
+    for (size_t i = 0; i < DailyTask::kExpArr.size(); ++i)
+        if (data->GetTaskGiftExp() >= DailyTask::kExpArr[i] && opened[i] == 0) return true;
     return false;
 }
 

@@ -50,8 +50,6 @@ public:
     static constexpr float kGuideDelay = 0.2f;
     static constexpr float kLevelGuard = 1;
     static constexpr float kDialogGuard = 0.5f;
-    /// Gift experience each of the three daily gift boxes opens at.
-    static constexpr std::array<int, 3> kTaskGiftExp{20, 60, 100};
     static constexpr const char* kBuildLocked = "通过第三关开启城市建造!";
     static constexpr const char* kBuildScene = "Quillon/Scenes/BuildScene";
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UITween.h"
+#include "game/data/DataMgr.h"
 #include "game/hud/HomePanel.h"
 #include "game/shell/App.h"
 #include "game/shell/MyObjectExt.h"
@@ -53,6 +54,7 @@ void StartPanel::Btn_Start() {
     if (HomePanel* home = HomePanel::Instance) {
         home->isStop = false;
         home->isWaitFirstMove = true;
+        if (DataMgr* data = App::DataMgr()) data->CheckAllBuildList();
         home->CheckBuildGuide();
     }
     std::string name = GetObject().Name();

@@ -12,6 +12,8 @@
 #include "game/hud/LevelHud.h"
 #include "game/hud/PanelHelpers.h"
 #include "game/hud/PanelOpener.h"
+#include "game/online/MyHttp.h"
+#include "game/online/RankLayer.h"
 #include "game/platform/MyAndroid.h"
 #include "game/platform/SoundMgr.h"
 #include "game/shell/App.h"
@@ -50,6 +52,8 @@ void WinPanel::OnStart() {
         awarkLevelText->text = "关卡" + std::to_string(data->GetLevel() - 1);
     _videoOrShare = PanelHelpers::ShowVideoOrShare(m_ImgIc.Get());
     MyAndroid::ShowSingleDialogAd();
+    if (MyHttp::Instance) MyHttp::Instance->UploadGameData(1);
+    RankLayer::NeedRefresh();
 }
 
 void WinPanel::OnDestroy() {

@@ -288,6 +288,7 @@ void LevelMgr::BuildTurnBoxes(qe::Object* root, const LevelDataSO& data) {
         return o;
     };
     float midX = (in.x + in.z) / 2, midZ = (in.y + in.w) / 2;
+    lotEdges = {in.x, in.z + 1, in.w, in.y + 1};
     float lotW = in.z - in.x, lotH = in.y - in.w;
     float roadW = out.z - out.x, roadH = out.y - out.w;
     float outMidZ = (out.y + out.w) / 2;

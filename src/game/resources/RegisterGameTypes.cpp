@@ -15,7 +15,14 @@
 #include "game/hud/StartPanel.h"
 #include "game/hud/WinPanel.h"
 #include "game/level/LevelTypes.h"
+#include "game/meta/AutoRotate.h"
+#include "game/meta/DailyItem.h"
+#include "game/meta/DailyTask.h"
+#include "game/meta/NewSkinPanel.h"
 #include "game/meta/RewardTypes.h"
+#include "game/meta/SkinGetPop.h"
+#include "game/meta/SkinItem.h"
+#include "game/meta/TabContent.h"
 #include "game/online/RegisterOnlineTypes.h"
 #include "game/platform/SoundMgr.h"
 #include "game/resources/AssetRefMgrString.h"
@@ -141,6 +148,38 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("refuseBtn", &ItemRemovePop::refuseBtn)
         .Field("m_ImgIc", &ItemRemovePop::m_ImgIc);
 
+    // Skins and daily tasks.
+    types.RegisterComponent<SkinItem>("SkinItem")
+        .Field("m_ImgBg", &SkinItem::m_ImgBg)
+        .Field("m_ObjInfo", &SkinItem::m_ObjInfo)
+        .Field("m_lbText", &SkinItem::m_lbText);
+    types.RegisterComponent<TabContent>("TabContent");
+    types.RegisterComponent<NewSkinPanel>("NewSkinPanel")
+        .Field("m_objContentCar", &NewSkinPanel::m_objContentCar)
+        .Field("m_objContentPerson", &NewSkinPanel::m_objContentPerson)
+        .Field("m_objContentParticle", &NewSkinPanel::m_objContentParticle)
+        .Field("m_CarContent", &NewSkinPanel::m_CarContent)
+        .Field("m_PersonContent", &NewSkinPanel::m_PersonContent)
+        .Field("m_ParticleContent", &NewSkinPanel::m_ParticleContent)
+        .Field("m_coinNums", &NewSkinPanel::m_coinNums)
+        .Field("m_BtnTabCar", &NewSkinPanel::m_BtnTabCar)
+        .Field("m_BtnTabPerson", &NewSkinPanel::m_BtnTabPerson)
+        .Field("m_BtnTabParticle", &NewSkinPanel::m_BtnTabParticle)
+        .Field("m_BtnBack", &NewSkinPanel::m_BtnBack);
+    types.RegisterComponent<SkinGetPop>("SkinGetPop");
+    types.RegisterComponent<DailyItem>("DailyItem")
+        .Field("m_lbExp", &DailyItem::m_lbExp)
+        .Field("m_imgJd", &DailyItem::m_imgJd)
+        .Field("m_lbJd", &DailyItem::m_lbJd)
+        .Field("m_objBtnClaim", &DailyItem::m_objBtnClaim)
+        .Field("m_objBtnVideo", &DailyItem::m_objBtnVideo)
+        .Field("m_objClaimed", &DailyItem::m_objClaimed)
+        .Field("m_lbDesc", &DailyItem::m_lbDesc);
+    types.RegisterComponent<DailyTask>("DailyTask")
+        .Field("m_imgTotalFg", &DailyTask::m_imgTotalFg)
+        .Field("m_imgGifts", &DailyTask::m_imgGifts)
+        .Field("m_BtnClose", &DailyTask::m_BtnClose);
+    types.RegisterComponent<AutoRotate>("AutoRotate");
     RewardTypes::Register(types);
     DiagnosticsTypes::Register(types);
     RegisterOnlineTypes(types);

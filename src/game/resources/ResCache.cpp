@@ -51,7 +51,8 @@ void ResCache::OnStart() {
     StartRoutine(LoadTemplateList());
     if (DataMgr* data = DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr) {
         data->FixedDailyTaskData();
-        // The city catalogue's building repair and state array join here with the city code.
+        data->FixedBuildData();
+        data->GetAllBuildRealData();
     }
 }
 

@@ -88,6 +88,9 @@ public:
     void CheckAndUnLockLevelSome(int level);
     /// Ids of the tasks, in catalogue order, whose progress has reached their total.
     std::vector<int> GetHaveTaskComplete() const;
+    /// Today's value of task `id` (cars out by size, all cars, whole minutes played); 0 and an error for an
+    /// unknown id.
+    int GetTaskValue(int id) const;
 
     void OnCreate() override;
     void OnStart() override;
@@ -97,7 +100,6 @@ private:
     void GameInit();
     void GameStart();
     qe::Routine OnlineTime();
-    int GetTaskValue(int id) const;
     template <class Fn>
     void ForEachLevelSkin(Fn fn) const;
 

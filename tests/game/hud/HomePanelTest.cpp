@@ -199,7 +199,7 @@ TEST_F(HomePanelScene, PreviousLevelFromTheFirstGoesToTheLastAndTapsWithinTheGua
 }
 
 TEST_F(HomePanelScene, ScreensStillToComeAnswerWithAToast) {
-    for (const char* path : {"SkinBtn", "MapBtn", "DailyTaskBtn", "RC/RankBtn"}) {
+    for (const char* path : {"MapBtn"}) {
         ToastUtils::Instance->bAniming = false;
         Tap(ButtonAt(&home->GetObject(), path));
         EXPECT_EQ(Toast(), PanelOpener::kComingSoon) << path;

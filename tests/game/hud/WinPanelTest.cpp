@@ -4,6 +4,8 @@
 #include "game/hud/HudScene.h"
 #include "game/hud/PanelOpener.h"
 #include "game/hud/StartPanel.h"
+#include "game/meta/SkinGetPop.h"
+#include "game/online/RankLayer.h"
 #include "game/shell/EventType.h"
 
 namespace {
@@ -62,8 +64,11 @@ TEST_F(WinPanelScene, TheMarkerSweepsBetweenItsTurningPointsAndStopsForTheVideo)
 }
 
 TEST_F(WinPanelScene, StartWithoutVideoPaysTheBaseOnceAndOpensTheNextStartPanel) {
+    RankLayer::sForceReqDailyRankData = RankLayer::sForeceReqWorldRankData = false;
     WinPanel* win = OpenAfterWinning(2);
     ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(RankLayer::sForceReqDailyRankData && RankLayer::sForeceReqWorldRankData)
+        << "leaderboards ask again";
     EXPECT_EQ(win->awarkLevelText->text, "关卡2");
     EXPECT_TRUE(HudHidden());
     EXPECT_TRUE(home->isStop);
@@ -122,10 +127,10 @@ TEST_F(WinPanelScene, SkinProgressCountsTowardTheNextLevelSkinAndItsWinShowsTheS
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->keyText->text, "5/5");
     EXPECT_FALSE(win->lockTra->ActiveSelf()) << "this win unlocked the skin";
-    EXPECT_EQ(win->GetObject().transform().LocalPosition(), (qe::Vec3{0, 0, 0}))
-        << "stays in sight while the skin pop-up has no template to open";
-    win->GetObject().transform().SetLocalPosition({10000, 10000, 10000});
-    EventMgr::Instance().Excute(EventType::WinPanlResetEvent);
+    EXPECT_EQ(win->GetObject().transform().LocalPosition(), (qe::Vec3{10000, 10000, 10000}))
+        << "out of sight while the skin pop-up shows";
+    ASSERT_NE(Await<SkinGetPop>(), nullptr);
+    Tap(Find<SkinGetPop>()->getBtn.Get());
     EXPECT_EQ(win->GetObject().transform().LocalPosition(), (qe::Vec3{0, 0, 0}))
         << "the pop-up's closing brings it back";
     int coins = Data().GetCoin();

@@ -5,12 +5,15 @@
 
 #include "engine/physics/Collider.h"
 #include "game/city/BuildApp.h"
+#include "game/city/BuildItem.h"
 #include "game/city/BuildMainPanel.h"
+#include "game/city/BuildMgr.h"
 #include "game/city/BuildSelectPanel.h"
 #include "game/city/MyController.h"
 #include "game/hud/HudScene.h"
 #include "game/hud/StartPanel.h"
 #include "game/level/LevelMgr.h"
+#include "game/platform/UMengReport.h"
 #include "game/shell/EventMgr.h"
 #include "game/traffic/Car.h"
 
@@ -34,10 +37,6 @@ protected:
         HudScene::SetUp();
         LevelControl::Instance = nullptr;
     }
-    void TearDown() override {
-        MyController::sBuildClicked = {};
-        HudScene::TearDown();
-    }
     LevelMgr* Mgr() const { return App::GetLevelMgr(); }
     bool LevelBuilt() const { return Mgr() && Mgr()->nowLevelObj && Mgr()->nowCarNums > 0; }
     void PressStart() {
@@ -51,8 +50,9 @@ protected:
         world.LoadScene("Quillon/Scenes/BuildScene");
         ASSERT_TRUE(run.Until([] { return BuildMainPanel::Instance && MyController::Instance; }, 5))
             << "the city opens with its HUD";
-        run.Frames(2);
         cam = MyController::Instance;
+        ASSERT_TRUE(run.Until([&] { return cam->moveFinish; }, 3))
+            << "the first flight, to the first building";
     }
     qe::Vec3 Focus() const { return cam->m_rtFocus->transform().Position(); }
     void SetFocus(qe::Vec3 p) { cam->m_rtFocus->transform().SetPosition(p); }
@@ -226,41 +226,36 @@ TEST_F(City, PanningKeepsTheFocusInsideTheScaledRectangleAtEveryDistance) {
 
 TEST_F(City, ATapSelectsTheBuildingUnderItUnlessTheFingerMovedMoreThanNinePixels) {
     OpenCity();
-    // A plot the camera looks at: a collider tagged "Build" under the building object.
-    qe::Object* building = world.CreateObject("BuildPar99");
-    qe::Object* floor = building->CreateChild("PackUnlockFloor_1(Clone)");
-    floor->SetTag("Build");
-    auto* box = floor->AddComponent<qe::Collider>();
-    box->size = {6, 1, 6};
-    box->isTrigger = true;
+    // The first building needs level 3 passed; the player is on level 1, so a tap on it says so.
+    BuildItem* first = BuildApp::GetBuildMgr()->GetBuildItem(1);
+    ASSERT_NE(first, nullptr);
+    // Its plot's collider, as the floor templates carry it.
+    qe::Object* plot = first->GetObject().CreateChild("Plot");
+    plot->SetTag(MyController::kBuildTag);
+    plot->AddComponent<qe::Collider>()->size = {8, 1, 8};
     run.Frames(2);
-    qe::Vec3 at = cam->m_Camera->WorldToScreen(Focus());
-    building->transform().SetPosition(Focus());
-    qe::Vec2 centre{at.x, at.y};
-    std::vector<qe::Object*> clicked;
-    MyController::sBuildClicked = [&](qe::Object& b) { clicked.push_back(&b); };
+    qe::Vec3 at = cam->m_Camera->WorldToScreen(first->GetObject().transform().Position());
+    const qe::Vec2 centre{at.x, at.y};
+    const std::string locked = qe::Format(BuildItem::kNeedLevelTip, 3);
 
-    const std::pair<float, int> moves[] = {{0, 1}, {8.9f, 1}, {9.5f, 0}, {30, 0}};
-    for (auto [pixels, taps] : moves) {
-        clicked.clear();
+    const std::pair<float, bool> moves[] = {{0, true}, {8.9f, true}, {9.5f, false}, {30, false}};
+    for (auto [pixels, selects] : moves) {
+        ToastUtils::Instance->bAniming = false;
         qe::Vec3 focus = Focus();
         run.PointerDown(centre);
         run.Step();
-        run.PointerUp(centre + qe::Vec2{pixels, 0});
+        run.PointerUp(centre + qe::Vec2{0, pixels});
         run.Step();
-        EXPECT_EQ(int(clicked.size()), taps) << pixels << " px";
-        if (taps) {
-            EXPECT_EQ(clicked[0], building);
-        }
+        EXPECT_EQ(Toast(), selects ? locked : "") << pixels << " px";
         SetFocus(focus);
-        run.Frames(2);
+        run.Seconds(1);
     }
 
-    clicked.clear();
+    ToastUtils::Instance->bAniming = false;
     cam->SetControl(false);
     run.Tap(centre);
     run.Step();
-    EXPECT_TRUE(clicked.empty()) << "gestures off";
+    EXPECT_EQ(Toast(), "") << "gestures off";
 }
 
 TEST_F(City, AFlightTakesFiveHundredthsOfASecondPerUnitAndAtMostOneAndAHalf) {
@@ -285,6 +280,74 @@ TEST_F(City, AFlightTakesFiveHundredthsOfASecondPerUnitAndAtMostOneAndAHalf) {
     run.Frames(1);
     EXPECT_NE(Focus(), held) << "the flight moves the focus";
     EXPECT_FALSE(cam->moveFinish) << "and swipes do not interrupt it";
+}
+
+TEST_F(City, TheAreaCelebrationRunsOnceWhenTheLastBuildingOfTheAreaIsFinished) {
+    std::vector<std::string> reports;
+    UMengReport::SetChannel([&](const std::string& hook, const std::vector<std::string>& args) {
+        if (hook == "UnlockCityBuild") reports.push_back(args.at(0) + "/" + args.at(1));
+    });
+    Data().SetLevel(40);
+    // Area 1 of the first city holds buildings 1 to 4.
+    for (auto [id, state] : {std::pair{1, 3}, {2, 3}, {3, 2}, {4, 2}}) Data().SetBuildState(id, state);
+    OpenCity();
+    BuildMgr* mgr = BuildApp::GetBuildMgr();
+    auto finish = [&](int id) {
+        cam->SetControl(false);
+        Data().SetBuildState(id, 3);
+        mgr->RefreshBuildItemForState(id, 3);
+        BuildMainPanel::Instance->CutRibbon(id);
+    };
+    auto scissors = [&] { return BuildMainPanel::Instance->GetObject().FindDeep("db_scissors(Clone)"); };
+
+    finish(3);
+    ASSERT_TRUE(run.Until([&] { return scissors() != nullptr; }, 1)) << "the scissors come";
+    float distance = cam->m_FocusDistance;
+    run.Seconds(1.1f);
+    EXPECT_TRUE(cam->cannotControl) << "gestures stay off while the scissors cut";
+    run.Seconds(0.2f);
+    EXPECT_EQ(scissors(), nullptr) << "gone 1.2 s after they came";
+    EXPECT_FALSE(cam->cannotControl);
+    EXPECT_EQ(cam->m_FocusDistance, distance) << "building 4 is not finished: no area celebration";
+    EXPECT_TRUE(reports.empty());
+    ASSERT_TRUE(run.Until([&] { return cam->moveFinish; }, 2));
+
+    finish(4);
+    ASSERT_TRUE(run.Until([&] { return scissors() != nullptr; }, 1));
+    qe::Vec3 centre = Data().GetAreaPos(1);
+    std::map<int, float> bounced;
+    float t = 0, zoomed = -1, ribbonOn = -1, ribbonOff = -1, scissorsGone = -1;
+    qe::Vec3 landed{0, 0, 0};
+    while (t < 4) {
+        run.Step();
+        t += run.Dt();
+        for (int id : {1, 2, 3, 4})
+            if (!bounced.contains(id) && mgr->GetBuildItem(id)->nowScaleEvent) bounced[id] = t;
+        if (zoomed < 0 && cam->m_FocusDistance == MyController::kMaxDistance) {
+            zoomed = t;
+            landed = Focus();
+        }
+        bool ribbon = BuildApp::GetUIMgr()->GetInsObj(BuildMainPanel::kRibbon) != nullptr;
+        if (ribbon && ribbonOn < 0) ribbonOn = t;
+        if (!ribbon && ribbonOn >= 0 && ribbonOff < 0) ribbonOff = t;
+        if (!scissors() && scissorsGone < 0) scissorsGone = t;
+    }
+    EXPECT_EQ(reports, std::vector<std::string>{"1/1"});
+    EXPECT_NEAR(zoomed, 1.0f, 0.05f) << "zoomed out to 60 over 1 s";
+    EXPECT_NEAR(landed.x, centre.x, 1e-3f);
+    EXPECT_NEAR(landed.z, centre.z, 1e-3f);
+    EXPECT_NEAR(scissorsGone, 1.2f, 0.05f) << "the scissors finish while the parade goes on";
+    ASSERT_EQ(bounced.size(), 3u) << "the area's other buildings, not the finished one";
+    EXPECT_FALSE(bounced.contains(4));
+    EXPECT_NEAR(bounced[1], 1.2f, 0.05f);
+    EXPECT_NEAR(bounced[2], 1.4f, 0.05f);
+    EXPECT_NEAR(bounced[3], 1.6f, 0.05f);
+    EXPECT_GE(ribbonOn, bounced[3]);
+    EXPECT_NEAR(ribbonOff - ribbonOn, 1.6f, 0.05f);
+    EXPECT_NE(BuildApp::place->FindDeep("Build3DAreaFireEffectPre(Clone)"), nullptr) << "fireworks for 5 s";
+    run.Seconds(2.2f);
+    EXPECT_EQ(BuildApp::place->FindDeep("Build3DAreaFireEffectPre(Clone)"), nullptr);
+    UMengReport::SetChannel({});
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ void GlUi::DrawSliced(const DrawItem& item, const SpriteImage& sprite, GLuint id
 void GlUi::DrawRawImage(const RawImage& image, const DrawItem& item) {
     auto [it, added] = rawTextures_.try_emplace(image.texture);
     if (added && !image.texture.empty()) it->second = LoadTextureByKey(image.texture);
-    GLuint id = renderer_.TextureFor(it->second);
+    GLuint id = renderer_.TextureFor(image.liveTexture ? image.liveTexture : it->second);
     Vec2 lo = item.rect.Min(), hi = item.rect.Max();
     Vec4 r = image.uvRect;
     Quad(item, {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}},
