@@ -17,6 +17,8 @@ struct HostOptions {
     int frames = 600;
     /// Folder of the player's preference store; empty for the default one.
     std::string dataDir;
+    /// Folder of the game's content; empty for the built-in assets/.
+    std::string assetsDir;
     bool framesGiven = false;
     /// PNG of the last frame, drawn offscreen.
     std::string screenshot;

@@ -75,4 +75,29 @@ TEST(HostOptionsAutoplay, LevelsAndLoops) {
     }
 }
 
+TEST(HostOptionsHelp, ListsEverySwitchTheGameTakesAndRefusesOthers) {
+    // Each switch with a value it accepts.
+    const std::vector<std::vector<std::string>> switches = {
+        {"--log-debug"},     {"--ui-debug"},       {"--quick-video"},        {"--data-dir", "d"},
+        {"--assets", "a"},   {"--frames", "2"},    {"--headless"},           {"--screenshot", "s.png"},
+        {"--size", "10x10"}, {"--showcase"},       {"--autoplay", "1-2"},    {"--loops", "2"},
+        {"--open-city"},     {"--quality", "low"}, {"--random-play", "1-2"}, {"--seed", "3"},
+        {"--swipes", "4"}};
+    std::string usage = HostOptions::Usage();
+    for (const auto& args : switches) {
+        HostOptions o;
+        std::string error;
+        EXPECT_TRUE(HostOptions::Parse(args, &o, &error)) << args[0] << ": " << error;
+        EXPECT_NE(usage.find(args[0] + " "), std::string::npos) << args[0] << " is missing from --help";
+    }
+    HostOptions assets;
+    std::string error;
+    ASSERT_TRUE(HostOptions::Parse({"--assets", "/copy/of/assets"}, &assets, &error));
+    EXPECT_EQ(assets.assetsDir, "/copy/of/assets");
+    EXPECT_FALSE(HostOptions::Parse({"--assets"}, &assets, &error));
+    EXPECT_NE(error.find("--assets"), std::string::npos);
+    EXPECT_FALSE(HostOptions::Parse({"--autoplya", "1-2"}, &assets, &error));
+    EXPECT_EQ(error, "unknown argument: --autoplya");
+}
+
 }  // namespace
