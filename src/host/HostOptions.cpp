@@ -18,6 +18,19 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 return false;
             }
             o.dataDir = args[++i];
+        } else if (a == "--server") {
+            if (i + 1 >= args.size() ||
+                !(args[i + 1].starts_with("https://") || args[i + 1].starts_with("http://"))) {
+                *error = "--server needs the server's base URL (http:// or https://)";
+                return false;
+            }
+            o.serverUrl = args[++i];
+        } else if (a == "--server-ca") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                *error = "--server-ca needs a certificate file";
+                return false;
+            }
+            o.serverCa = args[++i];
         } else if (a == "--frames") {
             const std::string* v = i + 1 < args.size() ? &args[++i] : nullptr;
             int n = 0;
@@ -86,7 +99,7 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
 const char* HostOptions::Usage() {
     return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--frames N]\n"
            "               [--screenshot FILE] [--headless] [--size WxH] [--showcase]\n"
-           "               [--open-city]\n"
+           "               [--open-city] [--server URL [--server-ca FILE]]\n"
            "  --log-debug    the host reports diagnostics logging on\n"
            "  --ui-debug     the host reports the debug controls on\n"
            "  --quick-video  rewarded videos finish at once\n"
@@ -96,5 +109,7 @@ const char* HostOptions::Usage() {
            "  --headless     no window, no drawing\n"
            "  --size WxH     screen size in pixels (default 720x1280)\n"
            "  --showcase     the renderer's showcase scene instead of the game\n"
-           "  --open-city    press the city button once the puzzle screen is up (level 4 on)\n";
+           "  --open-city    press the city button once the puzzle screen is up (level 4 on)\n"
+           "  --server URL   development only: the game-server exchange talks to URL (quillon-devserver)\n"
+           "  --server-ca FILE  trust only this certificate authority for the server\n";
 }
