@@ -22,7 +22,7 @@ SCENE = "Quillon/Scenes/BuildScene.json"
 IRIS = f"{UI}/BuildIris.png"
 TOAST = f"Assets/{RES}/UI/Common/Toast.json"
 
-# The plots lie in three columns (x 6, 22, 38) from z 8 upwards; the avenues the ambient cars use run
+# The plots lie in three columns (x 11, 25, 45, as the city catalogue places them) from z 8 upwards; the avenues the ambient cars use run
 # north-south at these x (northbound lane, southbound lane) from z -58 to 128.
 AVENUES = [(1.3, 2.72), (34.29, 35.73), (67.35, 68.85)]
 ROAD_Z = (-64.0, 134.0)
@@ -131,7 +131,7 @@ def ground(n):
     for j, z in enumerate(CROSS_Z):
         parts.append(flat(f"Street{j}", shade(c["road"], 1.08), -2, z - 1.3, 72, z + 1.3, y=0.05))
     # The plots' own lawns, a shade lighter than the park grass around them.
-    for col, x in enumerate((6.0, 22.0, 38.0)):
+    for col, x in enumerate((11.0, 25.0, 45.0)):
         for row in range(7):
             z = 8.0 + 14.0 * row
             parts.append(flat(f"Lot{col}_{row}", shade(c["grass"], 1.08), x - 5.5, z - 5.2, x + 5.5, z + 5.2, y=0.02))

@@ -32,6 +32,15 @@ foreach(level 1 2 3 23 30 45 60 80 100 125 150 175 200 225 250 275 300 325 350 3
   set_tests_properties(content.autoplay_level_${level} PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null" TIMEOUT 120)
 endforeach()
 
+# Random play: the bot swipes at random among the slides and exits the grid model takes, each a real drag;
+# after each swipe every car at rest stands on its model cells, and in every physics step no two cars run
+# into each other and every car that goes leaves past the gate. A few levels across the range, with
+# pedestrians (30, 150, 480-482); make verify-levels plays 2-500.
+foreach(levels 2-12 30-33 150-152 300-302 480-482)
+  add_test(NAME content.random_play_${levels} COMMAND quillon --headless --random-play ${levels} --seed 7)
+  set_tests_properties(content.random_play_${levels} PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null" TIMEOUT 120)
+endforeach()
+
 # Style: every C++ file follows .clang-format (`make format` applies it).
 find_program(CLANG_FORMAT clang-format)
 if(CLANG_FORMAT AND EXISTS "${CMAKE_SOURCE_DIR}/.git")

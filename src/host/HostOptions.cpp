@@ -31,6 +31,12 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 return false;
             }
             o.serverCa = args[++i];
+        } else if (a == "--assets") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                *error = "--assets needs a folder";
+                return false;
+            }
+            o.assetsDir = args[++i];
         } else if (a == "--frames") {
             const std::string* v = i + 1 < args.size() ? &args[++i] : nullptr;
             int n = 0;
@@ -55,6 +61,28 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
             }
             o.autoplay = true;
             ++i;
+        } else if (a == "--random-play") {
+            std::string why;
+            if (i + 1 >= args.size() || !LevelRange::Parse(args[i + 1], 500, &o.autoplayLevels, &why)) {
+                *error =
+                    "--random-play: " + (i + 1 < args.size() ? why : std::string("needs levels FROM-TO"));
+                return false;
+            }
+            o.autoplay = true;
+            o.randomPlay = true;
+            ++i;
+        } else if (a == "--seed" || a == "--swipes") {
+            const std::string* v = i + 1 < args.size() ? &args[++i] : nullptr;
+            long n = 0;
+            auto r = v ? std::from_chars(v->data(), v->data() + v->size(), n) : std::from_chars_result{};
+            if (!v || r.ec != std::errc() || r.ptr != v->data() + v->size() || n < 1 || n > 1000000000) {
+                *error = a + " needs a whole number of one or more";
+                return false;
+            }
+            if (a == "--seed")
+                o.seed = uint32_t(n);
+            else
+                o.randomSwipes = int(n);
         } else if (a == "--loops") {
             const std::string* v = i + 1 < args.size() ? &args[++i] : nullptr;
             int n = 0;
@@ -64,6 +92,13 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 return false;
             }
             o.loops = n;
+        } else if (a == "--quality") {
+            const std::string v = i + 1 < args.size() ? args[++i] : "";
+            if (v != "low" && v != "high") {
+                *error = "--quality needs low or high";
+                return false;
+            }
+            o.highQuality = v == "high";
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--showcase") {
@@ -97,19 +132,27 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
 }
 
 const char* HostOptions::Usage() {
-    return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--frames N]\n"
-           "               [--screenshot FILE] [--headless] [--size WxH] [--showcase]\n"
-           "               [--open-city] [--server URL [--server-ca FILE]]\n"
+    return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--assets DIR]\n"
+           "               [--frames N] [--screenshot FILE] [--headless] [--size WxH] [--quality low|high]\n"
+           "               [--showcase] [--open-city] [--autoplay FROM-TO [--loops N]]\n"
+           "               [--random-play FROM-TO [--seed N] [--swipes N]]\n"
+           "               [--server URL [--server-ca FILE]]\n"
            "  --log-debug    the host reports diagnostics logging on\n"
            "  --ui-debug     the host reports the debug controls on\n"
            "  --quick-video  rewarded videos finish at once\n"
            "  --data-dir DIR keep the player's progress in DIR (default $XDG_DATA_HOME/quillon)\n"
+           "  --assets DIR   read the game's content from DIR (default the built-in assets folder)\n"
            "  --frames N     frames to run (headless default 600; a window runs until closed)\n"
            "  --screenshot FILE  draw offscreen and write frame N as a PNG\n"
            "  --headless     no window, no drawing\n"
            "  --size WxH     screen size in pixels (default 720x1280)\n"
+           "  --quality low|high  low draws the 3D scene at half size with lighter shadows (default high)\n"
            "  --showcase     the renderer's showcase scene instead of the game\n"
            "  --open-city    press the city button once the puzzle screen is up (level 4 on)\n"
+           "  --autoplay FROM-TO     the bot plays the recorded wins of these levels headless\n"
+           "  --loops N              times the bot plays through its levels (default 1)\n"
+           "  --random-play FROM-TO  the bot plays random swipes, the traffic watched every physics step\n"
+           "  --seed N, --swipes N   random play's seed and most swipes a level (default 1 and 30)\n"
            "  --server URL   development only: the game-server exchange talks to URL (quillon-devserver)\n"
            "  --server-ca FILE  trust only this certificate authority for the server\n";
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Command-line switches of the desktop host.
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "host/AutoplayReport.h"
+#include "bot/AutoplayReport.h"
 
 struct HostOptions {
     /// Answer of "isLogDebug": diagnostics logging.
@@ -16,6 +17,8 @@ struct HostOptions {
     int frames = 600;
     /// Folder of the player's preference store; empty for the default one.
     std::string dataDir;
+    /// Folder of the game's content; empty for the built-in assets/.
+    std::string assetsDir;
     bool framesGiven = false;
     /// PNG of the last frame, drawn offscreen.
     std::string screenshot;
@@ -37,6 +40,12 @@ struct HostOptions {
     std::string serverCa;
     /// Times the bot plays through its levels.
     int loops = 1;
+    /// Drawing quality: false draws the 3D pass at half size with a small shadow map (slow machines).
+    bool highQuality = true;
+    /// The bot plays random swipes instead of the recorded wins, with the traffic watched.
+    bool randomPlay = false;
+    uint32_t seed = 1;
+    int randomSwipes = 30;
 
     /// Reads the switches; false with `error` saying which argument is wrong.
     static bool Parse(const std::vector<std::string>& args, HostOptions* out, std::string* error);

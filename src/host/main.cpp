@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/Autoplay.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/World.h"
@@ -15,7 +16,6 @@
 #include "game/data/MyWxPrefs.h"
 #include "game/online/MyHttp.h"
 #include "game/resources/GameBoot.h"
-#include "host/Autoplay.h"
 #include "host/DesktopHost.h"
 #include "host/HostOptions.h"
 #include "host/Showcase.h"
@@ -56,6 +56,14 @@ int main(int argc, char** argv) {
         MyHttp::sServerUrl = options.serverUrl;
         if (!options.serverCa.empty()) MyHttp::SetTransport(HttpTransport::CreateDefault(options.serverCa));
     }
+    if (!options.assetsDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.assetsDir, ec)) {
+            std::fprintf(stderr, "quillon: --assets %s is not a folder\n", options.assetsDir.c_str());
+            return 2;
+        }
+        qe::AssetLoader::SetDefaultRoot(options.assetsDir);
+    }
     qe::World world;
     world.screenWidth = options.width;
     world.screenHeight = options.height;
@@ -74,7 +82,11 @@ int main(int argc, char** argv) {
         AutoplayOptions autoplay;
         autoplay.levels = options.autoplayLevels;
         autoplay.loops = options.loops;
-        int status = Autoplay::Run(runner, loader, autoplay, stdout);
+        autoplay.random = options.randomPlay;
+        autoplay.seed = options.seed;
+        autoplay.swipes = options.randomSwipes;
+        int status = autoplay.random ? Autoplay::RunRandom(runner, autoplay, stdout)
+                                     : Autoplay::Run(runner, loader, autoplay, stdout);
         std::error_code ignored;
         if (!botData.empty()) std::filesystem::remove_all(botData, ignored);
         return status;
@@ -89,6 +101,7 @@ int main(int argc, char** argv) {
         fe.frames = options.framesGiven || !options.screenshot.empty() ? options.frames : -1;
         fe.screenshot = options.screenshot;
         fe.fixedStep = !options.screenshot.empty();
+        fe.quality = options.highQuality ? qe::RenderQuality::High() : qe::RenderQuality::Low();
         fe.keepRunning = [&host] { return !host.Quit().QuitRequested(); };
         return qe::RunDesktop(world, fe);
     }

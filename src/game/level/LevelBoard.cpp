@@ -139,12 +139,37 @@ LevelBoard::SwipeResult LevelBoard::Probe(int car, SwipeDir dir) const {
     int cells = 0;
     for (;; front += step, ++cells) {
         if (front < 0 || front >= limit) return {Outcome::Left, cells};
+        bool blocked = false;
         for (int k = 0; k < kCarWidth; ++k) {
             int x = c.vertical ? lane + k : front, z = c.vertical ? front : lane + k;
-            if (IsBlocked(x, z) || CarAt(x, z) >= 0)
-                return {cells == 0 ? Outcome::Blocked : Outcome::Moved, cells};
+            blocked |= IsBlocked(x, z) || CarAt(x, z) >= 0;
         }
+        if (!blocked) continue;
+        if (cells > 0) return {Outcome::Moved, cells};
+        if (SideBumps(car, dir)) return {Outcome::Left, 0, true};
+        return {};
     }
+}
+
+bool LevelBoard::SideBumps(int car, SwipeDir dir) const {
+    const BoardCar& c = cars_[size_t(car)];
+    int step = (dir == SwipeDir::Up || dir == SwipeDir::Right) ? 1 : -1;
+    int low = c.vertical ? c.z : c.x, limit = c.vertical ? height_ : width_;
+    // On the edge cell behind it: its back end lies on the lot's edge.
+    if (step > 0 ? low != 0 : low + c.length != limit) return false;
+    int front = step > 0 ? low + c.length : low - 1;
+    if (front < 0 || front >= limit) return false;
+    int lane = c.vertical ? c.x : c.z;
+    bool across = false;
+    for (int k = 0; k < kCarWidth; ++k) {
+        int x = c.vertical ? lane + k : front, z = c.vertical ? front : lane + k;
+        if (IsBlocked(x, z)) return false;
+        int other = CarAt(x, z);
+        if (other < 0) continue;
+        if (cars_[size_t(other)].vertical == c.vertical) return false;
+        across = true;
+    }
+    return across;
 }
 
 LevelBoard::SwipeResult LevelBoard::Swipe(int car, SwipeDir dir) {

@@ -1,5 +1,10 @@
 #pragma once
 // The lot as a grid: a swiped car slides along its axis until something stops it, or leaves the lot for good.
+//
+// Rest: a car that hits a car, a wall or an obstacle comes to rest on the whole cells right next to it.
+// Side bump: a car on the lot's edge cell at one end carries that side's mark; swiped away from that edge
+// straight into a car of the other axis (nothing else in the row ahead), it leaves the lot by the marked
+// side.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -33,6 +38,8 @@ public:
     struct SwipeResult {
         Outcome outcome = Outcome::Blocked;
         int cells = 0;  ///< cells travelled inside the lot (to its edge when the car left)
+        /// Left by a side bump: out through the edge behind it, the way opposite to the swipe.
+        bool sideBump = false;
     };
 
     /// Empty lot of `width` × `height` cells.
@@ -56,6 +63,8 @@ public:
 
     /// What a swipe would do, without doing it. A direction across the car's axis is Blocked.
     SwipeResult Probe(int car, SwipeDir dir) const;
+    /// A swipe into what stands right ahead makes a side bump (see the rule above).
+    bool SideBumps(int car, SwipeDir dir) const;
     /// Swipes a car: it moves to where Probe says, or leaves the lot.
     SwipeResult Swipe(int car, SwipeDir dir);
 

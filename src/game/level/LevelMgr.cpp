@@ -27,6 +27,7 @@
 #include "game/traffic/PersonPatrol.h"
 #include "game/traffic/PoleUpCheck.h"
 #include "game/traffic/TurnCar.h"
+#include "game/ui/ToastUtils.h"
 #include "game/ui/UIMgr.h"
 
 namespace {
@@ -144,6 +145,8 @@ void LevelMgr::LoadLevel() {
     firstEnterGame = false;
 
     qe::Object* root = World().CreateObject(qe::Format("Level{0}", n));
+    abandoned = false;
+    nowLevelObj = root;
     if (player->GetSaveTemp()) {
         int k = 0;
         data = std::make_shared<LevelDataSO>(GetNewLevelData(*data, k));
@@ -165,8 +168,12 @@ void LevelMgr::LoadLevel() {
 
     qe::Object* wallPar = root->CreateChild("WallPar");
     auto verWall = Res().Load("VerWall");
-    for (const Vec3& p : d->verWallList) Spawn(*verWall, wallPar, p);
     auto horWall = Res().Load("HorWall");
+    if ((!verWall && !d->verWallList.empty()) || (!horWall && !d->horWallList.empty())) {
+        AbandonLevel(n, !verWall ? "VerWall" : "HorWall");
+        return;
+    }
+    for (const Vec3& p : d->verWallList) Spawn(*verWall, wallPar, p);
     for (const Vec3& p : d->horWallList) Spawn(*horWall, wallPar, p);
 
     Res().AsyncLoad("ControlPole", WhileAlive([this, rootRef, d](AssetRefMgrString::Asset a) {
@@ -188,6 +195,7 @@ void LevelMgr::LoadLevel() {
     allCarPar = root->CreateChild("CarPar");
     if (ManualCache* manual = ManualCache::Instance)
         manual->LoadCarRes(player->CarIndex(), WhileAlive([this, d] { CarStep(d); }));
+    if (abandoned) return;  // the cars were at hand and could not be built
 
     qe::Ref<qe::Object> obstaclePar(root->CreateChild("ObstaclePar"));
     computeAllSuccessOb = 0;
@@ -204,7 +212,14 @@ void LevelMgr::LoadLevel() {
     auto personPack = Res().Load("PackPerson");
     Res().AsyncLoad(qe::Format("PackPerson{0}", player->PersonIndex() + 1),
                     WhileAlive([this, d, personPack](AssetRefMgrString::Asset a) {
-                        if (auto model = AsTemplate(a)) PersonStep(d, *personPack, *model);
+                        auto model = AsTemplate(a);
+                        if (!personPack || !model) {
+                            if (!d->humanList.empty())
+                                qe::Log::Error(qe::Format(
+                                    "level {0}: no pedestrian template, so no pedestrians", d->level));
+                            return;
+                        }
+                        PersonStep(d, *personPack, *model);
                     }));
 
     BuildTurnBoxes(root, *d);
@@ -227,6 +242,18 @@ void LevelMgr::LoadLevel() {
                             if (auto* ps = snow->GetComponentInChildren<qe::ParticleSystem>()) ps->Play();
                         }));
     }
+}
+
+void LevelMgr::AbandonLevel(int level, const std::string& templateName) {
+    qe::Log::Error(qe::Format("===>关卡 {0} 无法搭建: 模板 {1} 无法加载, 本关不开始", level, templateName));
+    abandoned = true;
+    if (qe::Object* root = nowLevelObj.Get()) World().Destroy(root);
+    nowLevelObj = nullptr;
+    allCarPar = nullptr;
+    canRemoveList.clear();
+    nowCarNums = 0;
+    if (UIMgr* ui = App::GetUIMgr()) ui->Close("StartPanel");
+    if (ToastUtils* toast = ToastUtils::Instance) toast->Tips(kLevelBroken);
 }
 
 LevelDataSO LevelMgr::GetNewLevelData(const LevelDataSO& data, int& newCarNums) {
@@ -288,6 +315,7 @@ void LevelMgr::BuildTurnBoxes(qe::Object* root, const LevelDataSO& data) {
         return o;
     };
     float midX = (in.x + in.z) / 2, midZ = (in.y + in.w) / 2;
+    lotEdges = {in.x, in.z + 1, in.w, in.y + 1};
     float lotW = in.z - in.x, lotH = in.y - in.w;
     float roadW = out.z - out.x, roadH = out.y - out.w;
     float outMidZ = (out.y + out.w) / 2;
@@ -430,9 +458,23 @@ void LevelMgr::CarStep(const Data& data) {
     if (!par) return;
     LoadCarMaterials();
     int n = Player()->CarIndex() + 1;
+    // Every car counts toward the win: a kind that cannot be built makes the level unplayable.
+    std::vector<std::pair<std::shared_ptr<const qe::TemplateAsset>, std::shared_ptr<const qe::TemplateAsset>>>
+        built;
     for (const CarKind& kind : kCarKinds) {
-        auto model = ManualCache::Instance->SyncGet(qe::Format("{0}{1}", kind.modelPrefix, n));
-        ProduceCar(data.get()->*kind.list, par, *Res().Load(kind.templateName), kind.templateName, *model);
+        std::string modelName = qe::Format("{0}{1}", kind.modelPrefix, n);
+        auto model = ManualCache::Instance->SyncGet(modelName);
+        auto pack = Res().Load(kind.templateName);
+        if ((!model || !pack) && !(data.get()->*kind.list).empty()) {
+            AbandonLevel(data->level, !pack ? kind.templateName : modelName);
+            return;
+        }
+        built.emplace_back(pack, model);
+    }
+    for (size_t i = 0; i < built.size(); ++i) {
+        const CarKind& kind = kCarKinds[i];
+        if (built[i].first && built[i].second)
+            ProduceCar(data.get()->*kind.list, par, *built[i].first, kind.templateName, *built[i].second);
     }
 }
 

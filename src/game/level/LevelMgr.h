@@ -33,6 +33,7 @@ class Component;
 
 class LevelMgr : public LevelControl {
 public:
+    static constexpr const char* kLevelBroken = "本关内容已损坏，无法开始";
     static constexpr float kFovy = 45;
     static constexpr float kFlightSeconds = 1;
     /// Aspect 9:16 keeps the camera this much closer to the lot than on 9:20.
@@ -76,6 +77,8 @@ public:
 
     // Construction state.
     qe::Ref<qe::Object> nowLevelObj;
+    /// The current level could not be built and is not played.
+    bool abandoned = false;
     qe::Vec4 outValue{0, 0, 0, 0};
     qe::Ref<ControlPole> controlPole;
     qe::Ref<qe::Object> allCarPar;
@@ -83,6 +86,8 @@ public:
     /// Road centre lines: [0] z of the top road, [1] z of the bottom road, [2] x of the right, [3] x of the
     /// left.
     std::array<float, 4> goodPos{0, 0, 0, 0};
+    /// The lot's edges in the scene: smallest x, largest x, smallest z, largest z.
+    std::array<float, 4> lotEdges{0, 0, 0, 0};
     bool firstEnterGame = true;
     std::array<std::shared_ptr<const qe::TemplateAsset>, 3> obstacleResArray;
     int computeAllSuccessOb = 0;
@@ -98,6 +103,8 @@ public:
     // Exit traffic and completion (LevelMgrTraffic.cpp).
     static constexpr float carAndCarDis = 4.0f;
     static constexpr float carAndCarBigDis = 8.0f;
+    /// Room kept free along the lane beyond two merging cars' half lengths.
+    static constexpr float kMergeMargin = 1.0f;
     static constexpr float kRibbonSeconds = 1.6f;
     static constexpr std::array<const char*, 4> controlCarMoveLevel1 = {"right", "down", "right", "up"};
 
@@ -110,8 +117,12 @@ public:
     /// Registers `c` on side `type` (0 top, 1 right, 2 down, 3 left) under its id; other types do nothing.
     void AddMovingCar(int type, Car& c);
     void RemoveMovingCar(int type, Car& c);
-    /// May `c`, stopped at the lot edge of side `type`, merge onto that side's road now.
+    /// May `c`, stopped at the lot edge of side `type`, merge onto that side's road now. Gaps are measured
+    /// on the lane, from the point where `c` will enter it.
     bool CheckCanOut(int type, const Car& c) const;
+    /// Whether `car`, resting at `pos`, has its end on the lot's edge of side mark `side` (1 top, 2 right,
+    /// 3 down, 4 left): it stands on that side's edge cell.
+    bool OnEdgeCell(int side, const Car& car, const qe::Vec3& pos) const;
     void ChangeWaitNums(bool add) { isWaitingCar += add ? 1 : -1; }
     int GetWaitNums() const { return isWaitingCar; }
     std::vector<qe::Ref<Car>>& GetInParkCarList() { return canRemoveList; }
@@ -119,6 +130,7 @@ public:
     /// Drops car `id` from the lot's list; with `removeObj`, sends a random car of the lot out through
     /// everything.
     void RemoveCar(bool removeObj, int id) override;
+    bool Playable() const override { return !abandoned; }
     void OnlyRemoveCar(int id);
     /// One car has got out; the last one wins the level.
     void DecreaseAndCheckCarNums();
@@ -136,6 +148,8 @@ public:
     /// Builds the current level afresh.
     void RefreshLevel() override;
     int InParkCarCount() const override { return GetAllInParkCar(); }
+    /// The cars of "CarPar" that still stand in their containers.
+    std::vector<Car*> LevelCars() const;
     bool AnyInParkCarMoving() const override;
 
     void ShowTutorial(int level);
@@ -158,6 +172,9 @@ private:
                      const qe::TemplateAsset& res, qe::Object* par, float offsetx);
     void GateStep(qe::Ref<qe::Object> root, const Data& data, const qe::TemplateAsset& res);
     void CarStep(const Data& data);
+    /// A level whose templates do not load is not played half-built: what was built goes, and the
+    /// player is told.
+    void AbandonLevel(int level, const std::string& templateName);
     void ProduceCar(const std::vector<qe::Vec3>& carList, qe::Object* par, const qe::TemplateAsset& res,
                     const std::string& name, const qe::TemplateAsset& realCarRes);
     qe::Routine ProduceObstacle(qe::Ref<qe::Object> obstaclePar, Data data);
@@ -168,8 +185,6 @@ private:
     void LoadCarMaterials();
     void PaintModel(qe::Object* model);
     std::map<int, qe::Ref<Car>>* MovingCars(int type);
-    /// The cars of "CarPar" that still stand in their containers.
-    std::vector<Car*> LevelCars() const;
     qe::Routine LateOpenWin();
 
     /// `fn` wrapped so that it does nothing once this manager is gone (loads outlive a scene's manager).

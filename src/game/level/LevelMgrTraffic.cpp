@@ -1,5 +1,6 @@
 // The traffic side of LevelMgr: the books of cars in the lot and on the road, merging, completion,
 // the freeze after an accident, the saved board and the level-1 tutorial.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -13,6 +14,7 @@
 #include "game/platform/UMengReport.h"
 #include "game/shell/App.h"
 #include "game/traffic/Car.h"
+#include "game/traffic/CarBounce.h"
 #include "game/traffic/ControlPole.h"
 #include "game/ui/UIMgr.h"
 
@@ -26,18 +28,6 @@ float GetPosDis(const qe::Vec3& a, const qe::Vec3& b) {
 
 void StretchOverScreen(qe::Object& o) {
     if (auto* rect = o.GetComponent<qe::RectTransform>()) rect->StretchOverParent();
-}
-
-// Finds the first live car of `cars` within the gap `gapOf(other)` of `c`.
-template <class Gap>
-bool AnyWithin(const std::map<int, qe::Ref<Car>>& cars, const qe::Vec3& at, Gap gapOf) {
-    for (const auto& [id, ref] : cars) {
-        const Car* o = ref.Get();
-        if (!o) continue;
-        qe::Vec3 p = o->transform().Position();
-        if (GetPosDis(p, at) <= gapOf(p)) return true;
-    }
-    return false;
 }
 
 template <class List>
@@ -75,26 +65,93 @@ void LevelMgr::RemoveMovingCar(int type, Car& c) {
     if (auto* cars = MovingCars(type)) cars->erase(c.id);
 }
 
-bool LevelMgr::CheckCanOut(int type, const Car& c) const {
-    const qe::Vec3 at = c.transform().Position();
-    auto near = [](const qe::Vec3&) { return carAndCarBigDis; };
+namespace {
+
+// Position along the flow of side `type`'s lane.
+float Along(int type, const qe::Vec3& p) {
     switch (type) {
         case kTop:
-            return !AnyWithin(topMovingCars, at, [](const qe::Vec3&) { return carAndCarDis; });
+            return p.x;
         case kRight:
-            if (AnyWithin(topMovingCars, at, near)) return false;
-            return !AnyWithin(rightMovingCars, at,
-                              [&](const qe::Vec3& o) { return o.z > at.z ? carAndCarBigDis : carAndCarDis; });
+            return -p.z;
         case kDown:
-            if (AnyWithin(rightMovingCars, at, near)) return false;
-            return !AnyWithin(downMovingCars, at,
-                              [&](const qe::Vec3& o) { return o.x > at.x ? carAndCarBigDis : carAndCarDis; });
-        case kLeft:
-            if (AnyWithin(downMovingCars, at, near)) return false;
-            return !AnyWithin(leftMovingCars, at,
-                              [&](const qe::Vec3& o) { return o.z < at.z ? carAndCarBigDis : carAndCarDis; });
+            return -p.x;
         default:
-            return true;
+            return p.z;
+    }
+}
+
+}  // namespace
+
+bool LevelMgr::CheckCanOut(int type, const Car& c) const {
+    if (type < kTop || type > kLeft) return true;
+    const qe::Vec3 at = c.transform().Position();
+    // Where the car will enter the lane, and the road a car upstream covers while it gets there.
+    const bool laneAlongX = type == kTop || type == kDown;
+    const float lane = goodPos[size_t(type == kTop ? 0 : type == kDown ? 1 : type == kRight ? 2 : 3)];
+    const qe::Vec3 entry = laneAlongX ? qe::Vec3(at.x, at.y, lane) : qe::Vec3(lane, at.y, at.z);
+    // Cars on the road drive as fast as the merging one, so a car upstream closes in by the way across; a
+    // car bumped out stands still while it moves out and turns.
+    const float travel =
+        c.noTurn ? c.speed * Car::kSideBumpSeconds : std::fabs(laneAlongX ? lane - at.z : lane - at.x);
+    const float entryU = Along(type, entry);
+    auto room = [&](const Car& o) {
+        return (CarBounce::Length(o.carScale) + CarBounce::Length(c.carScale)) / 2 + kMergeMargin;
+    };
+    // The feeding road: blocked within 8 of the car, or when a car on it reaches the entry before there is
+    // room (its way runs to the corner and on along this lane).
+    if (type != kTop) {
+        const int feed = type - 1;
+        const auto* cars = feed == kTop     ? &topMovingCars
+                           : feed == kRight ? &rightMovingCars
+                                            : &downMovingCars;
+        const qe::Vec3 corner = type == kRight  ? qe::Vec3(goodPos[2], 0, goodPos[0])
+                                : type == kDown ? qe::Vec3(goodPos[2], 0, goodPos[1])
+                                                : qe::Vec3(goodPos[3], 0, goodPos[1]);
+        for (const auto& [id, ref] : *cars) {
+            const Car* o = ref.Get();
+            if (!o) continue;
+            qe::Vec3 p = o->transform().Position();
+            if (GetPosDis(p, at) <= carAndCarBigDis) return false;
+            float way = (Along(feed, corner) - Along(feed, p)) + (entryU - Along(type, corner));
+            if (way <= room(*o) + travel) return false;
+        }
+    }
+    // The same road: a car ahead needs the gap, a car coming needs the big gap (the top road's gap is the
+    // same both ways), and at least the room it closes while this car gets onto the lane.
+    const auto* cars = type == kTop     ? &topMovingCars
+                       : type == kRight ? &rightMovingCars
+                       : type == kDown  ? &downMovingCars
+                                        : &leftMovingCars;
+    for (const auto& [id, ref] : *cars) {
+        const Car* o = ref.Get();
+        if (!o || o == &c) continue;
+        float du = Along(type, o->transform().Position()) - entryU;
+        if (du >= 0) {
+            if (du <= std::max(carAndCarDis, room(*o))) return false;
+        } else {
+            float gap = type == kTop ? carAndCarDis : carAndCarBigDis;
+            if (-du <= std::max(gap, room(*o) + travel)) return false;
+        }
+    }
+    return true;
+}
+
+bool LevelMgr::OnEdgeCell(int side, const Car& car, const qe::Vec3& pos) const {
+    constexpr float kOnEdge = 0.05f;
+    const float half = CarBounce::Length(car.carScale) / 2;
+    const bool vertical = car.canMove == MoveType::Vertical;
+    switch (side) {
+        case 1:
+            return vertical && std::fabs(pos.z + half - lotEdges[3]) < kOnEdge;
+        case 2:
+            return !vertical && std::fabs(pos.x + half - lotEdges[1]) < kOnEdge;
+        case 3:
+            return vertical && std::fabs(pos.z - half - lotEdges[2]) < kOnEdge;
+        case 4:
+            return !vertical && std::fabs(pos.x - half - lotEdges[0]) < kOnEdge;
+        default:
+            return false;
     }
 }
 

@@ -18,12 +18,45 @@ SwipeDir Backward(const BoardCar& c) {
 
 constexpr int kDead = std::numeric_limits<int>::max() / 2;
 
-// Cars left, plus one when swipes that take cars out can no longer empty the lot on their own.
+// A side bump may come up while cars only leave: some car on an edge cell has a car of the other axis in the
+// row right ahead of it.
+bool MayBump(const LevelBoard& board) {
+    for (int car = 0; car < int(board.Cars().size()); ++car) {
+        const BoardCar& c = board.Cars()[size_t(car)];
+        if (c.out) continue;
+        int low = c.vertical ? c.z : c.x, limit = c.vertical ? board.Height() : board.Width();
+        int lane = c.vertical ? c.x : c.z;
+        for (int front : {low == 0 ? low + c.length : -1, low + c.length == limit ? low - 1 : -1}) {
+            if (front < 0 || front >= limit) continue;
+            for (int k = 0; k < 2; ++k) {
+                int other = c.vertical ? board.CarAt(lane + k, front) : board.CarAt(front, lane + k);
+                if (other >= 0 && board.Cars()[size_t(other)].vertical != c.vertical) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Cars left, plus one when swipes that take cars out can no longer empty the lot on their own. Straight
+// exits only free lanes, so taking them greedily settles that; a side bump can vanish when its blocker
+// goes first, so while one may come up the estimate claims no more than the cars left.
 int Estimate(const LevelBoard& board) {
     if (board.IsLocked()) return kDead;
     LevelBoard copy = board;
-    LevelSolver::TakeOutFreeCars(copy, nullptr);
-    return board.CarsLeft() + (copy.Won() ? 0 : 1);
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (int car = 0; car < int(copy.Cars().size()); ++car) {
+            if (copy.Cars()[size_t(car)].out) continue;
+            for (SwipeDir dir : {Forward(copy.Cars()[size_t(car)]), Backward(copy.Cars()[size_t(car)])}) {
+                LevelBoard::SwipeResult r = copy.Probe(car, dir);
+                if (r.outcome != LevelBoard::Outcome::Left || r.sideBump) continue;
+                copy.Swipe(car, dir);
+                progress = true;
+                break;
+            }
+        }
+    }
+    return board.CarsLeft() + (copy.Won() || MayBump(board) ? 0 : 1);
 }
 
 struct Node {

@@ -136,5 +136,12 @@ private:
     qe::Routine PosHaveCar(qe::Vec3 pos, qe::Ref<PersonPatrol> man);
     qe::Object* MakeProbe(const qe::Vec3& pos);
 
+public:
+    /// From a side bump's start onto the road to the car driving on: out onto the lane, then the turn.
+    static constexpr float kSideBumpSeconds = 0.4f;
+
+private:
     qe::Quat restRotation_{1, 0, 0, 0};
+    /// The physics step in which the car last settled against a car it hit, -1 before.
+    int settledStep_ = -1;
 };

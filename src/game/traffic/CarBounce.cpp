@@ -1,40 +1,48 @@
 #include "game/traffic/CarBounce.h"
 
+#include <cmath>
+
 namespace {
 
-// Rows by the driving car's length (Big, Mid, Small); columns: a hit car of each length on the same axis,
-// any car across, a wall, an obstacle.
-constexpr float kStopDistances[3][6] = {
-    {5.15f, 4.5f, 4.0f, 3.5f, 3.0f, 3.15f},
-    {4.5f, 4.0f, 3.4f, 3.0f, 2.2f, 2.4f},
-    {4.0f, 3.4f, 2.8f, 2.4f, 1.8f, 1.8f},
-};
-constexpr int kAcross = 3;
-constexpr int kWall = 4;
-constexpr int kObstacle = 5;
+// A car rests on whole cells: its length along its axis, two cells across; walls and obstacles fill one cell.
+constexpr float kCarWidth = 2;
+constexpr float kHinderSize = 1;
 
 float Settle(float self, float other, float distance) {
     return other > self ? other - distance : other + distance;
 }
 
-}  // namespace
-
-float CarBounce::StopDistance(CarScale self, Hit hit, CarScale other, bool sameAxis) {
-    const float* row = kStopDistances[int(self)];
-    switch (hit) {
-        case Hit::Wall:
-            return row[kWall];
-        case Hit::Obstacle:
-            return row[kObstacle];
-        case Hit::Car:
-            break;
-    }
-    return sameAxis ? row[int(other)] : row[kAcross];
+// The centre of a car of `length` whose low end is the whole cell nearest to where `centre` puts it.
+float OnCell(float centre, float length) {
+    return std::round(centre - length / 2) + length / 2;
 }
 
-qe::Vec3 CarBounce::Target(MoveType axis, const qe::Vec3& self, const qe::Vec3& other, float distance) {
-    if (axis == MoveType::Vertical) return {self.x, self.y, Settle(self.z, other.z, distance)};
-    return {Settle(self.x, other.x, distance), self.y, self.z};
+}  // namespace
+
+float CarBounce::Length(CarScale scale) {
+    switch (scale) {
+        case CarScale::Big:
+            return 5;
+        case CarScale::Mid:
+            return 4;
+        case CarScale::Small:
+            return 3;
+    }
+    return 3;
+}
+
+float CarBounce::StopDistance(CarScale self, Hit hit, CarScale other, bool sameAxis) {
+    float extent = kHinderSize;
+    if (hit == Hit::Car) extent = sameAxis ? Length(other) : kCarWidth;
+    return (Length(self) + extent) / 2;
+}
+
+qe::Vec3 CarBounce::Target(MoveType axis, CarScale scale, const qe::Vec3& self, const qe::Vec3& other,
+                           float distance) {
+    float length = Length(scale);
+    if (axis == MoveType::Vertical)
+        return {self.x, self.y, OnCell(Settle(self.z, other.z, distance), length)};
+    return {OnCell(Settle(self.x, other.x, distance), length), self.y, self.z};
 }
 
 std::optional<bool> CarBounce::WallIsHor(std::string_view name) {

@@ -14,13 +14,19 @@ public:
     /// What a car in the lot can run into, besides a pedestrian.
     enum class Hit { Car, Wall, Obstacle };
 
-    /// Centre-to-centre gap along the driving car's axis once it has settled against what it hit; `other`
-    /// and `sameAxis` describe a hit car and are ignored for walls and obstacles.
+    /// Cells a car of `scale` covers along its axis.
+    static float Length(CarScale scale);
+
+    /// Centre-to-centre gap along the driving car's axis once it has settled against what it hit: the two
+    /// touch end to side, so the gap is half of each one's extent along that axis. `other` and `sameAxis`
+    /// describe a hit car and are ignored for walls and obstacles.
     static float StopDistance(CarScale self, Hit hit, CarScale other = CarScale::Big, bool sameAxis = true);
 
-    /// Where a car on `axis` standing at `self` settles, `distance` short of `other` on its own side; only
-    /// the coordinate along the axis changes.
-    static qe::Vec3 Target(MoveType axis, const qe::Vec3& self, const qe::Vec3& other, float distance);
+    /// Where a car of `scale` on `axis` standing at `self` settles: `distance` short of `other` on its own
+    /// side, on the whole cells nearest to that, so a bounce ends on the cell next to what it hit and no
+    /// run of bounces drifts off the grid. Only the coordinate along the axis changes.
+    static qe::Vec3 Target(MoveType axis, CarScale scale, const qe::Vec3& self, const qe::Vec3& other,
+                           float distance);
 
     /// For an object on the "Hinder" layer: true for a wall along x ("Hor…"), false for one along z
     /// ("Ver…"), none for an obstacle.

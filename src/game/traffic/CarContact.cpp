@@ -28,6 +28,8 @@ namespace {
 constexpr float kBounceSeconds = 0.4f;
 constexpr float kSideTurn = 90;
 constexpr float kSideTurnSeconds = 0.2f;
+constexpr float kSideWaitSeconds = 0.02f;
+constexpr float kSideOutSeconds = Car::kSideBumpSeconds - kSideTurnSeconds;
 constexpr float kWallTilt = 10;
 constexpr float kWallShift = 0.05f;
 constexpr float kWallSeconds = 0.15f;
@@ -98,6 +100,12 @@ void Car::OnTriggerEnter(qe::Collider& other) {
 
 void Car::HitHinder(qe::Object& hinder) {
     if (parkState != CarParkState::InPark || IsKinematic(*this)) return;
+    // Met in the same step as a car it settles against: that bounce holds, and a wall or obstacle in the
+    // row ahead makes it no side bump.
+    if (!isMove && settledStep_ == GetWorld().time.physicsSteps) {
+        colSide = false;
+        return;
+    }
     PlayThrustCar();
     isMove = false;
     StopVelocity();
@@ -128,9 +136,13 @@ void Car::HitCar(Car& other) {
     } else if (parkState == CarParkState::OutPark && wasDriving) {
         return;
     }
+    // A car of its own axis met in the same step as the car it settles against: no side bump.
+    if (!wasDriving && settledStep_ == GetWorld().time.physicsSteps && other.canMove == canMove)
+        colSide = false;
     isMove = false;
     StopVelocity();
     if (!firstMove && wasDriving) {
+        settledStep_ = GetWorld().time.physicsSteps;
         JudgeThenReturn(other);
         StopInPlace();
     }
@@ -147,7 +159,7 @@ void Car::JudgeThenReturn(Car& other) {
 
 void Car::CheckTouchThenReturn(qe::Object& tra, float offsetValue, bool hinder) {
     qe::Vec3 target =
-        CarBounce::Target(canMove, transform().Position(), tra.transform().Position(), offsetValue);
+        CarBounce::Target(canMove, carScale, transform().Position(), tra.transform().Position(), offsetValue);
     Puff();
     StartRoutine(ShowTouchLocalCar(target, hinder, kBounceSeconds));
 }
@@ -158,9 +170,16 @@ void Car::Puff() {
     EventMgr::Instance().Excute(EventType::ShowSmokeEvent + std::to_string(id));
 }
 
+// Rest: a car that hits a car, a wall or an obstacle comes to rest on the whole cells right next to it.
+// Side bump: a car on the lot's edge cell at one end carries that side's mark; swiped away from that edge
+// straight into a car of the other axis (nothing else in the row ahead), it leaves the lot by the marked
+// side.
 qe::Routine Car::ShowTouchLocalCar(qe::Vec3 pos, bool hinder, float time) {
     qe::Tween::Move(&GetObject(), pos, time);
     co_await qe::WaitSeconds(time);
+    LevelMgr* mgr = App::GetLevelMgr();
+    if (should30 != 0 && parkState == CarParkState::InPark && mgr && !mgr->OnEdgeCell(should30, *this, pos))
+        should30 = 0;
     if (GetOutFirst()) StartRoutine(SideBumpExit());
     if (hinder && should30 != 0) should30 = 0;
     colSide = false;
@@ -172,28 +191,42 @@ bool Car::GetOutFirst() const {
 }
 
 qe::Routine Car::SideBumpExit() {
-    parkState = CarParkState::FullOutPark;
     complete30 = true;
     noTurn = true;
     courseAlive = true;
     crowed = false;
-    if (mSign) co_return;
+    LevelMgr* mgr = App::GetLevelMgr();
+    // Gone from the lot for the remove-a-car item and the out-of-steps watch.
+    if (mgr) mgr->RemoveCar(false, id);
+    if (mSign) {
+        parkState = CarParkState::FullOutPark;
+        co_return;
+    }
     mSign = true;
     const int side = should30;
+    // It waits on its edge cell, standing in the way of the lot's cars, until the road has room for it.
+    parkState = CarParkState::OutPark;
+    while ((mgr = App::GetLevelMgr()) && !mgr->CheckCanOut(side - 1, *this))
+        co_await qe::WaitSeconds(kSideWaitSeconds);
+    parkState = CarParkState::FullOutPark;
     bool out =
         firstPoint && afterPoint &&
         CarBounce::FacesOut(side, firstPoint->transform().Position(), afterPoint->transform().Position());
     reverse = !out;
+    // Out onto the lane, not in one jump, and only then the turn, which would swing its ends into the
+    // neighbours in the lot; it is on the road's books from the start.
+    NameSignRoad(side);
+    if (mgr)
+        qe::Tween::Move(&GetObject(), CarBounce::OntoLane(side, transform().Position(), mgr->goodPos),
+                        kSideOutSeconds);
+    co_await qe::WaitSeconds(kSideOutSeconds);
     qe::Tween::LocalRotate(&GetObject(), {0, out ? kSideTurn : -kSideTurn, 0}, kSideTurnSeconds)
         .SetRelative();
-    LevelMgr* mgr = App::GetLevelMgr();
-    if (mgr) transform().SetPosition(CarBounce::OntoLane(side, transform().Position(), mgr->goodPos));
     co_await qe::WaitSeconds(kSideTurnSeconds);
     // Either turn leaves the front pointing along the road's flow, so the car drives on front first.
     moveFront = true;
     isMove = true;
     PlayParticle();
-    NameSignRoad(side);
 }
 
 void Car::NameSignRoad(int side) {

@@ -55,6 +55,81 @@ TEST(LevelBoardTest, ASwipedCarEndsAgainstWhatStoppedItOrLeaves) {
     EXPECT_EQ(b.CarsLeft(), 2);
 }
 
+TEST(LevelBoardTest, ACarOnItsEdgeCellSwipedIntoACrossingCarLeavesByThatEdge) {
+    struct Case {
+        const char* what;
+        BoardCar car;
+        SwipeDir dir;
+        std::vector<BoardCar> others;
+        std::vector<std::pair<int, int>> walls;
+        Outcome outcome;
+        bool sideBump;
+    };
+    // An open 10 by 10 lot; the car is a small vertical one on the bottom edge cell (rows 0-2) or a mid
+    // horizontal one on the right edge cell (columns 6-9).
+    const Case cases[] = {
+        {"up into a crossing car",
+         Car(true, 3, 4, 0),
+         SwipeDir::Up,
+         {Car(false, 3, 3, 3)},
+         {},
+         Outcome::Left,
+         true},
+        {"left into a crossing car",
+         Car(false, 4, 6, 5),
+         SwipeDir::Left,
+         {Car(true, 3, 4, 4)},
+         {},
+         Outcome::Left,
+         true},
+        {"into a car of its own axis",
+         Car(true, 3, 4, 0),
+         SwipeDir::Up,
+         {Car(true, 3, 4, 3)},
+         {},
+         Outcome::Blocked,
+         false},
+        {"a crossing car beside a wall",
+         Car(true, 3, 4, 0),
+         SwipeDir::Up,
+         {Car(false, 3, 5, 3)},
+         {{4, 3}},
+         Outcome::Blocked,
+         false},
+        {"a crossing car beside one of its own axis",
+         Car(true, 3, 4, 0),
+         SwipeDir::Up,
+         {Car(false, 3, 2, 3), Car(true, 3, 5, 3)},
+         {},
+         Outcome::Blocked,
+         false},
+        {"off the edge cell: slides to the crossing car",
+         Car(true, 3, 4, 1),
+         SwipeDir::Up,
+         {Car(false, 3, 3, 6)},
+         {},
+         Outcome::Moved,
+         false},
+        {"off the edge cell, the crossing car right ahead",
+         Car(true, 3, 4, 1),
+         SwipeDir::Up,
+         {Car(false, 3, 3, 4)},
+         {},
+         Outcome::Blocked,
+         false},
+    };
+    for (const Case& c : cases) {
+        LevelBoard b(10, 10);
+        for (auto [x, z] : c.walls) b.Block(x, z);
+        int car = b.AddCar(c.car);
+        for (const BoardCar& o : c.others) b.AddCar(o);
+        LevelBoard::SwipeResult r = b.Swipe(car, c.dir);
+        EXPECT_EQ(r.outcome, c.outcome) << c.what;
+        EXPECT_EQ(r.sideBump, c.sideBump) << c.what;
+        EXPECT_EQ(b.Cars()[size_t(car)].out, c.outcome == Outcome::Left) << c.what;
+    }
+}
+
 TEST(LevelBoardTest, RejectsCarsOffTheGridOrOnTopOfOthers) {
     LevelBoard b = Lot(10, 12, {});
     b.AddCar(Car(true, 5, 2, 2));

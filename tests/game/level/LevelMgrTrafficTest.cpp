@@ -60,11 +60,45 @@ TEST_F(Books, MergingKeepsTheGapsToCarsOnTheFeedingAndTheSameRoad) {
         {"unknown side", 7, {0, 0, 0}, 0, {0, 0, 0}, true},
     };
     for (const Merge& m : cases) {
+        // Small cars on lanes through both of them: the gaps are the plain ones.
         Car* waiting = CarAt(m.at);
         Car* other = CarAt(m.other);
+        waiting->carScale = other->carScale = CarScale::Small;
+        mgr->goodPos = {m.at.z, m.at.z, m.at.x, m.at.x};
+        if (m.otherSide == m.type - 1)
+            mgr->goodPos[m.otherSide == 1   ? 2
+                         : m.otherSide == 2 ? 1
+                                            : 0] = m.otherSide == 1 ? m.other.x : m.other.z;
         mgr->AddMovingCar(m.otherSide, *other);
         EXPECT_EQ(mgr->CheckCanOut(m.type, *waiting), m.free) << m.what;
         mgr->RemoveMovingCar(m.otherSide, *other);
+    }
+}
+
+TEST_F(Books, MergingMeasuresWhereTheCarEntersTheLaneAndByTheCarsLengths) {
+    struct Case {
+        const char* what;
+        CarScale scale;  // both cars
+        float along;     // the road car along the top lane from the entry, with the flow
+        bool free;
+    };
+    const Case cases[] = {
+        {"small ahead 4.5 on the lane", CarScale::Small, 4.5f, true},
+        {"big ahead 4.5 on the lane: they would overlap", CarScale::Big, 4.5f, false},
+        {"big ahead 6.1 on the lane", CarScale::Big, 6.1f, true},
+        {"small coming 8.5: gone by before the waiting car is across", CarScale::Small, -8.5f, true},
+        {"big coming 9.5: catches up while it crosses", CarScale::Big, -9.5f, false},
+        {"big coming 10.5", CarScale::Big, -10.5f, true},
+    };
+    // The waiting car stands 4 short of the top lane, as a car stopped at the lot edge does.
+    mgr->goodPos = {4, -40, 40, -40};
+    for (const Case& c : cases) {
+        Car* waiting = CarAt({0, 0, 0});
+        Car* road = CarAt({c.along, 0, 4});
+        waiting->carScale = road->carScale = c.scale;
+        mgr->AddMovingCar(0, *road);
+        EXPECT_EQ(mgr->CheckCanOut(0, *waiting), c.free) << c.what;
+        mgr->RemoveMovingCar(0, *road);
     }
 }
 

@@ -2,6 +2,7 @@
 // swipe drives them, and what they run into.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -123,12 +124,12 @@ TEST_F(Contacts, ADrivingCarSettlesAtTheStopDistanceFromWhatItHit) {
     };
     // clang-format off
     const Case cases[] = {
-        {"mid along x into a small", {Kind::MidRight, {14, 0, 20}}, false, Thing::Car, {Kind::SmallRight, {22, 0, 20}}, 3.4f},
+        {"mid along x into a small", {Kind::MidRight, {14, 0, 20}}, false, Thing::Car, {Kind::SmallRight, {22.5f, 0, 20}}, 3.5f},
         {"big along z into a mid", {Kind::BigDown, {15, 0, 14}}, true, Thing::Car, {Kind::MidDown, {15, 0, 25}}, 4.5f},
         {"big along x into a crossing small", {Kind::BigRight, {13, 0, 16}}, false, Thing::Car, {Kind::SmallDown, {22, 0, 16}}, 3.5f},
-        {"small along z into a wall", {Kind::SmallDown, {20, 0, 16}}, false, Thing::HorWall, {Kind::BigRight, {20, 0, 11.5f}}, 1.8f},
-        {"mid along x into a wall", {Kind::MidRight, {15, 0, 24}}, true, Thing::VerWall, {Kind::BigRight, {10.5f, 0, 24}}, 2.2f},
-        {"big along x into an obstacle", {Kind::BigRight, {14, 0, 27}}, false, Thing::Obstacle, {Kind::BigRight, {24.5f, 0, 27}}, 3.15f},
+        {"small along z into a wall", {Kind::SmallDown, {20, 0, 16}}, false, Thing::HorWall, {Kind::BigRight, {20, 0, 11.5f}}, 2.0f},
+        {"mid along x into a wall", {Kind::MidRight, {15, 0, 24}}, true, Thing::VerWall, {Kind::BigRight, {10.5f, 0, 24}}, 2.5f},
+        {"big along x into an obstacle", {Kind::BigRight, {14, 0, 27}}, false, Thing::Obstacle, {Kind::BigRight, {24.5f, 0, 27}}, 3.0f},
     };
     // clang-format on
     int number = 20;
@@ -189,27 +190,35 @@ TEST_F(Contacts, ANeverSwipedCarOnlyStops) {
     run.Seconds(1.0f);
     EXPECT_TRUE(unswiped->firstMove);
     EXPECT_FALSE(unswiped->isMove);
-    EXPECT_LT(Along(*unswiped, {22, 0, 20}), 3.0f) << "no bounce to 3.4";
+    EXPECT_LT(Along(*unswiped, {22, 0, 20}), 3.0f) << "no bounce to 3.5";
     EXPECT_TRUE(standing->firstMove);
     EXPECT_LT(glm::distance(standing->transform().Position(), Vec3(22, 0, 20)), 1e-4f);
     EXPECT_LT(glm::distance(standing->lastStopPos, Vec3(22, 0, 20)), 1e-4f);
 }
 
-TEST_F(Contacts, AWallBounceClearsTheSideMarkAndACarBounceKeepsIt) {
-    LevelDataSO data = Lot(
-        31, {{Kind::SmallDown, {20, 0, 16}}, {Kind::SmallDown, {26, 0, 16}}, {Kind::SmallDown, {26, 0, 22}}});
+TEST_F(Contacts, TheSideMarkStaysOnlyWithACarBackOnItsEdgeCell) {
+    // Bottom edge cells run from z 11; each car carries the bottom's mark.
+    LevelDataSO data = Lot(31, {{Kind::SmallDown, {20, 0, 16}},
+                                {Kind::SmallDown, {26, 0, 12.5f}},
+                                {Kind::SmallDown, {26, 0, 15.5f}},
+                                {Kind::SmallDown, {14, 0, 12.5f}},
+                                {Kind::SmallRight, {14.5f, 0, 20}}});
     data.horWallList = {{20, 0, 11.5f}};
     Build(data);
     Car* intoWall = CarAt({20, 0, 16});
-    Car* intoCar = CarAt({26, 0, 16});
-    intoWall->should30 = 3;
-    intoCar->should30 = 3;
+    Car* backOnEdge = CarAt({26, 0, 12.5f});
+    Car* offEdge = CarAt({14, 0, 12.5f});
+    for (Car* car : {intoWall, backOnEdge, offEdge}) car->should30 = 3;
     intoWall->ToMove(false);
-    intoCar->ToMove(true);
+    backOnEdge->ToMove(true);  // into the car right ahead, and straight back
+    offEdge->ToMove(true);     // up the lot into a crossing car
     run.Seconds(1.5f);
-    EXPECT_EQ(intoWall->should30, 0);
-    EXPECT_EQ(intoCar->should30, 3);
-    EXPECT_EQ(intoCar->parkState, CarParkState::InPark) << "same axis: no side bump";
+    EXPECT_EQ(intoWall->should30, 0) << "a wall bounce clears it";
+    EXPECT_EQ(backOnEdge->should30, 3);
+    EXPECT_EQ(backOnEdge->parkState, CarParkState::InPark) << "same axis: no side bump";
+    EXPECT_EQ(offEdge->should30, 0) << "it left its edge cell";
+    EXPECT_EQ(offEdge->parkState, CarParkState::InPark) << "bumped side-on away from the edge: it stays";
+    EXPECT_NEAR(offEdge->transform().Position().z, 17.5f, 1e-3);
 }
 
 TEST_F(Contacts, ACarQueuedBehindAWaitingCarDrivesOnWithoutAStepWhenTheRoadClears) {
@@ -230,7 +239,10 @@ TEST_F(Contacts, ACarQueuedBehindAWaitingCarDrivesOnWithoutAStepWhenTheRoadClear
     run.Seconds(1.0f);
     EXPECT_TRUE(queued->crowed);
     EXPECT_FALSE(queued->isMove);
-    EXPECT_NEAR(Along(*queued, waiting->transform().Position()), 2.8f, 1e-3) << "settled behind it";
+    // The car it queues behind stopped at the lot edge, off the cells; the queued one settles on whole cells.
+    float rest = queued->transform().Position().z - 1.5f;
+    EXPECT_NEAR(rest, std::round(rest), 1e-3) << "settled behind it on its cells";
+    EXPECT_GE(Along(*queued, waiting->transform().Position()), 2.4f) << "their boxes apart";
 
     Mgr().RemoveMovingCar(0, *blocker);
     ASSERT_TRUE(run.Until([&] { return !waiting->crowed; }, 0.5f)) << "the front car merges";
@@ -256,14 +268,14 @@ TEST_F(Contacts, ACarBumpedSideOnAtTheLotEdgeLeavesOntoThatSidesRoad) {
     // both drive on front first, the way the road runs.
     const Case cases[] = {
         {"right road",
-         {{Kind::SmallRight, {27, 0, 20}}, {Kind::SmallDown, {23, 0, 20}}},
-         {27, 0, 20},
+         {{Kind::SmallRight, {28.5f, 0, 20}}, {Kind::SmallDown, {26, 0, 19.5f}}},
+         {28.5f, 0, 20},
          true,
          2,
          {0, 0, -1}},
         {"top road",
-         {{Kind::SmallDown, {18, 0, 28}}, {Kind::SmallRight, {18, 0, 24}}},
-         {18, 0, 28},
+         {{Kind::SmallDown, {18, 0, 29.5f}}, {Kind::SmallRight, {18.5f, 0, 27}}},
+         {18, 0, 29.5f},
          false,
          1,
          {1, 0, 0}},
@@ -277,7 +289,17 @@ TEST_F(Contacts, ACarBumpedSideOnAtTheLotEdgeLeavesOntoThatSidesRoad) {
         car->ToMove(c.front);
         ASSERT_TRUE(run.Until([&] { return car->parkState == CarParkState::FullOutPark; }, 1.5f));
         EXPECT_TRUE(car->noTurn && car->complete30 && car->courseAlive);
-        run.Seconds(0.25f);
+        const auto& lot = Mgr().canRemoveList;
+        EXPECT_TRUE(std::none_of(lot.begin(), lot.end(), [&](const auto& c) { return c.Get() == car; }))
+            << "gone from the lot's list";
+        // Out to the lane and turned: a short animation, no jump.
+        float step = 0;
+        for (double until = world.time.time + 0.45; world.time.time < until;) {
+            Vec3 before = car->transform().Position();
+            run.Step();
+            step = std::max(step, glm::distance(before, car->transform().Position()));
+        }
+        EXPECT_LT(step, 1.0f);
         ASSERT_TRUE(car->isMove);
         EXPECT_EQ(int(car->roadSign), c.side);
         const auto& books = c.side == 1 ? Mgr().topMovingCars : Mgr().rightMovingCars;
