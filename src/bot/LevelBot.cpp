@@ -18,6 +18,7 @@
 #include "game/hud/StartPanel.h"
 #include "game/hud/WinPanel.h"
 #include "game/level/LevelMgr.h"
+#include "game/meta/SkinGetPop.h"
 #include "game/resources/GameBoot.h"
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
@@ -281,6 +282,14 @@ bool LevelBot::Begin(const BotPlan& plan, LevelOutcome& out) {
     out.walk = plan.walk;
     out.time = plan.time;
     if (!WaitStanding(plan, &out.why)) return false;
+    // A skin earned on the way is announced over the start panel; a player takes it first.
+    if (run_.Until([this] { return world_.FindComponent<SkinGetPop>() != nullptr; }, kPopUpSeconds))
+        TapButton(
+            [this] {
+                SkinGetPop* p = world_.FindComponent<SkinGetPop>();
+                return p ? p->getBtn.Get() : nullptr;
+            },
+            kBuildSeconds);
     // Every level opens its start panel but the tutorial, which gets one only after a win panel.
     bool tutorial = App::LevelFileNumber(out.level) == 1;
     if (!TapButton(
