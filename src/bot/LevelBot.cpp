@@ -282,25 +282,27 @@ bool LevelBot::Begin(const BotPlan& plan, LevelOutcome& out) {
     out.walk = plan.walk;
     out.time = plan.time;
     if (!WaitStanding(plan, &out.why)) return false;
-    // A skin earned on the way is announced over the start panel; a player takes it first.
-    if (run_.Until([this] { return world_.FindComponent<SkinGetPop>() != nullptr; }, kPopUpSeconds))
-        TapButton(
-            [this] {
-                SkinGetPop* p = world_.FindComponent<SkinGetPop>();
-                return p ? p->getBtn.Get() : nullptr;
-            },
-            kBuildSeconds);
-    // Every level opens its start panel but the tutorial, which gets one only after a win panel.
+    // Every level opens its start panel but the tutorial, which gets one only after a win panel. A skin
+    // earned on the way is announced over it; a player takes the skin first.
     bool tutorial = App::LevelFileNumber(out.level) == 1;
-    if (!TapButton(
-            [this] {
-                StartPanel* p = world_.FindComponent<StartPanel>();
-                return p ? p->startBtn.Get() : nullptr;
-            },
-            tutorial && !world_.FindComponent<StartPanel>() ? 0 : kBuildSeconds) &&
-        !tutorial) {
-        out.why = "the start panel's button never took a tap";
-        return false;
+    for (int round = 0;; ++round) {
+        bool popUp = false;
+        auto find = [&]() -> qe::Button* {
+            SkinGetPop* pop = world_.FindComponent<SkinGetPop>();
+            popUp = pop && pop->getBtn;
+            if (popUp) return pop->getBtn.Get();
+            StartPanel* p = world_.FindComponent<StartPanel>();
+            return p ? p->startBtn.Get() : nullptr;
+        };
+        bool waitForIt =
+            !tutorial || world_.FindComponent<StartPanel>() || world_.FindComponent<SkinGetPop>();
+        bool tapped = TapButton(find, waitForIt ? kBuildSeconds : 0);
+        if (tapped && popUp && round < kPopUpsAtMost) continue;
+        if (!tapped && !tutorial) {
+            out.why = "the start panel's button never took a tap";
+            return false;
+        }
+        break;
     }
     clockStart_ = -1;
     return true;
