@@ -209,12 +209,22 @@ bool LevelBot::Swipe(const BotSwipe& swipe, LevelOutcome& out) {
     auto ready = [&] { return !car || (Standing(*car) && (!tutorial || car->courseAlive)); };
     // A car that left waits at the lot's edge until the road is free; the model has it gone already, so the
     // bot lets the exits clear before the next swipe, as a player waits for the jam to go.
+    // A car that has turned out is gone only once its tail is off the lot.
     auto edgeClear = [&] {
         LevelMgr* mgr = App::GetLevelMgr();
         qe::Object* par = mgr ? mgr->allCarPar.Get() : nullptr;
         if (!par) return true;
-        for (Car* c : par->GetComponentsInChildren<Car>())
+        const auto& lot = mgr->lotEdges;
+        for (Car* c : par->GetComponentsInChildren<Car>()) {
             if (c->parkState == CarParkState::OutPark) return false;
+            const auto* box = c->GetComponent<qe::Collider>();
+            if (c->parkState != CarParkState::FullOutPark || !box) continue;
+            qe::WorldBox b = box->Box();
+            qe::Vec3 half = b.HalfBounds();
+            if (b.center.x + half.x > lot[0] && b.center.x - half.x < lot[1] &&
+                b.center.z + half.z > lot[2] && b.center.z - half.z < lot[3])
+                return false;
+        }
         return true;
     };
     run_.Until(edgeClear, kTrafficSeconds);
