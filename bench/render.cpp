@@ -1,16 +1,30 @@
 // Frame time of the GL front end at 720 x 1280 on whatever GL the machine has (software GL in CI):
-// the showcase scene and a busy one (60 car-sized boxes, 200 walls, a full-screen UI).
+// the showcase scene, a busy one (60 car-sized boxes, 200 walls, a full-screen UI) and the densest level
+// with its whole HUD at each quality, with the share of every pass.
+// On two cores of software GL: LP_NUM_THREADS=2 taskset -c 0,1 build/bin/bench_render
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <epoxy/gl.h>
 
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderList.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "game/data/DataMgr.h"
+#include "game/data/MyWxPrefs.h"
+#include "game/level/LevelMgr.h"
+#include "game/resources/GameBoot.h"
+#include "game/shell/App.h"
 #include "host/Showcase.h"
 
 namespace {
@@ -58,6 +72,76 @@ void BM_BusyFrame(benchmark::State& state) {
     RunFrames(state, &showcase::BuildBusy);
 }
 
+constexpr int kDensestLevel = 432;  // 56 cars, pedestrians, the full HUD over it
+
+void BM_LevelFrame(benchmark::State& state) {
+    qe::GlContext* context = Context();
+    if (!context) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    qe::Log::SetQuiet(true);
+    std::string dir = (std::filesystem::temp_directory_path() / "quillon-bench-XXXXXX").string();
+    MyWxPrefs::SetDataFolder(mkdtemp(dir.data()));
+    {
+        qe::World world;
+        qe::HeadlessRunner run{world};
+        qe::AssetLoader loader{world};
+        qe::EventSystem::Of(world);
+        GameBoot::Start(world, loader);
+        run.Until([] { return App::GetLevelMgr() && App::GetLevelMgr()->nowLevelObj; }, 10);
+        App::DataMgr()->SetLevel(kDensestLevel);
+        App::GetLevelMgr()->RefreshLevel();
+        run.Seconds(3);  // the camera has flown in and the start panel stands
+        run.Until([&] { return loader.PendingCount() == 0; }, 30);
+
+        qe::GlRenderer renderer(*context);
+        std::string error;
+        if (!renderer.Init(&error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        renderer.SetQuality(state.range(0) ? qe::RenderQuality::High() : qe::RenderQuality::Low());
+        // Long enough for what stands still to settle into batches, as it does a second into a level.
+        for (int i = 0; i < 30; ++i) {
+            world.Step(1.0f / 60);
+            renderer.Render(world);
+        }
+        glFinish();
+        for (auto _ : state) {
+            world.Step(1.0f / 60);
+            renderer.Render(world);
+            glFinish();
+        }
+        // The passes once more, each waited for, so their shares add up to a frame.
+        qe::PassTimes sum;
+        constexpr int kTimed = 10;
+        renderer.SetTimePasses(true);
+        for (int i = 0; i < kTimed; ++i) {
+            world.Step(1.0f / 60);
+            renderer.Render(world);
+            const qe::PassTimes& t = renderer.LastPassTimes();
+            sum.shadows += t.shadows / kTimed;
+            sum.scene += t.scene / kTimed;
+            sum.post += t.post / kTimed;
+            sum.ui += t.ui / kTimed;
+        }
+        state.counters["shadow_ms"] = sum.shadows;
+        state.counters["scene_ms"] = sum.scene;
+        state.counters["post_ms"] = sum.post;
+        state.counters["ui_ms"] = sum.ui;
+        qe::RenderList list = qe::BuildRenderList(world);
+        size_t draws = list.shadowCasters.size();
+        for (const qe::CameraView& v : list.views) draws += v.opaque.size() + v.transparent.size();
+        state.counters["mesh_draws"] = double(draws);
+        state.counters["shadow_draws"] = double(list.shadowCasters.size());
+        GameBoot::Uninstall();
+    }
+    MyWxPrefs::CloseStore();
+    std::filesystem::remove_all(dir);
+    MyWxPrefs::SetDataFolder("");
+}
+
 BENCHMARK(BM_ShowcaseFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -67,6 +151,15 @@ BENCHMARK(BM_BusyFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Argument: 1 high quality (the look of a screenshot), 0 low.
+BENCHMARK(BM_LevelFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

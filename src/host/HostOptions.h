@@ -17,6 +17,8 @@ struct HostOptions {
     int frames = 600;
     /// Folder of the player's preference store; empty for the default one.
     std::string dataDir;
+    /// Folder of the game's content; empty for the built-in assets/.
+    std::string assetsDir;
     bool framesGiven = false;
     /// PNG of the last frame, drawn offscreen.
     std::string screenshot;
@@ -34,6 +36,8 @@ struct HostOptions {
     LevelRange autoplayLevels;
     /// Times the bot plays through its levels.
     int loops = 1;
+    /// Drawing quality: false draws the 3D pass at half size with a small shadow map (slow machines).
+    bool highQuality = true;
     /// The bot plays random swipes instead of the recorded wins, with the traffic watched.
     bool randomPlay = false;
     uint32_t seed = 1;

@@ -51,6 +51,14 @@ int main(int argc, char** argv) {
         options.dataDir = dir;
     }
     if (!options.dataDir.empty()) MyWxPrefs::SetDataFolder(options.dataDir);
+    if (!options.assetsDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.assetsDir, ec)) {
+            std::fprintf(stderr, "quillon: --assets %s is not a folder\n", options.assetsDir.c_str());
+            return 2;
+        }
+        qe::AssetLoader::SetDefaultRoot(options.assetsDir);
+    }
     qe::World world;
     world.screenWidth = options.width;
     world.screenHeight = options.height;
@@ -88,6 +96,7 @@ int main(int argc, char** argv) {
         fe.frames = options.framesGiven || !options.screenshot.empty() ? options.frames : -1;
         fe.screenshot = options.screenshot;
         fe.fixedStep = !options.screenshot.empty();
+        fe.quality = options.highQuality ? qe::RenderQuality::High() : qe::RenderQuality::Low();
         fe.keepRunning = [&host] { return !host.Quit().QuitRequested(); };
         return qe::RunDesktop(world, fe);
     }

@@ -10,9 +10,9 @@ namespace {
 TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(HostOptions::Parse(
-        {"--screenshot", "a.png", "--frames", "3", "--size", "480x800", "--headless", "--showcase"}, &o,
-        &error))
+    ASSERT_TRUE(HostOptions::Parse({"--screenshot", "a.png", "--frames", "3", "--size", "480x800",
+                                    "--headless", "--showcase", "--quality", "low"},
+                                   &o, &error))
         << error;
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.frames, 3);
@@ -21,12 +21,14 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
     EXPECT_EQ(o.height, 800);
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.showcase);
+    EXPECT_FALSE(o.highQuality);
 
     HostOptions plain;
     ASSERT_TRUE(HostOptions::Parse({}, &plain, &error));
     EXPECT_FALSE(plain.framesGiven) << "a window runs until closed unless told otherwise";
     EXPECT_EQ(plain.width, 720);
     EXPECT_EQ(plain.height, 1280);
+    EXPECT_TRUE(plain.highQuality);
 
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--screenshot"},
                                                 {"--size"},
@@ -34,7 +36,9 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
                                                 {"--size", "0x800"},
                                                 {"--size", "480x"},
                                                 {"--size", "480x800px"},
-                                                {"--size", "99999x800"}}) {
+                                                {"--size", "99999x800"},
+                                                {"--quality"},
+                                                {"--quality", "medium"}}) {
         HostOptions b;
         std::string why;
         EXPECT_FALSE(HostOptions::Parse(bad, &b, &why)) << bad.back();
@@ -83,6 +87,31 @@ TEST(HostOptionsAutoplay, LevelsAndLoops) {
         EXPECT_FALSE(HostOptions::Parse(bad, &b, &why)) << bad.back();
         EXPECT_NE(why.find(bad[0]), std::string::npos) << "the message names the switch: " << why;
     }
+}
+
+TEST(HostOptionsHelp, ListsEverySwitchTheGameTakesAndRefusesOthers) {
+    // Each switch with a value it accepts.
+    const std::vector<std::vector<std::string>> switches = {
+        {"--log-debug"},     {"--ui-debug"},       {"--quick-video"},        {"--data-dir", "d"},
+        {"--assets", "a"},   {"--frames", "2"},    {"--headless"},           {"--screenshot", "s.png"},
+        {"--size", "10x10"}, {"--showcase"},       {"--autoplay", "1-2"},    {"--loops", "2"},
+        {"--open-city"},     {"--quality", "low"}, {"--random-play", "1-2"}, {"--seed", "3"},
+        {"--swipes", "4"}};
+    std::string usage = HostOptions::Usage();
+    for (const auto& args : switches) {
+        HostOptions o;
+        std::string error;
+        EXPECT_TRUE(HostOptions::Parse(args, &o, &error)) << args[0] << ": " << error;
+        EXPECT_NE(usage.find(args[0] + " "), std::string::npos) << args[0] << " is missing from --help";
+    }
+    HostOptions assets;
+    std::string error;
+    ASSERT_TRUE(HostOptions::Parse({"--assets", "/copy/of/assets"}, &assets, &error));
+    EXPECT_EQ(assets.assetsDir, "/copy/of/assets");
+    EXPECT_FALSE(HostOptions::Parse({"--assets"}, &assets, &error));
+    EXPECT_NE(error.find("--assets"), std::string::npos);
+    EXPECT_FALSE(HostOptions::Parse({"--autoplya", "1-2"}, &assets, &error));
+    EXPECT_EQ(error, "unknown argument: --autoplya");
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ void MeshData::UpdateBounds() {
 
 namespace {
 
-constexpr int kSegments = 24;
+// Round enough at phone size; every triangle costs on a software rasteriser.
+constexpr int kSegments = 16;
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
 
 struct Builder {
@@ -128,7 +129,7 @@ MeshData Cone() {
 
 // Rows of a sphere of `radius`, upper half lifted by `lift` and lower half lowered by it.
 void RoundProfile(float radius, float lift, std::vector<Vec2>& profile, std::vector<Vec2>& normals) {
-    constexpr int kRows = 16;
+    constexpr int kRows = 12;
     for (int r = 0; r <= kRows; ++r) {
         float a = std::numbers::pi_v<float> * (float(r) / kRows - 0.5f);
         Vec2 n{std::cos(a), std::sin(a)};

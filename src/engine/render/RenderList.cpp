@@ -34,6 +34,7 @@ RenderList BuildRenderList(const World& world) {
         d.model = r->transform().LocalToWorld();
         d.castShadows = r->castShadows && !r->material->transparent;
         d.receiveShadows = r->receiveShadows;
+        d.source = r;
         all.push_back(d);
         layers.push_back(r->GetObject().Layer() & 31);
         if (d.castShadows) {

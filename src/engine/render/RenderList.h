@@ -22,6 +22,7 @@ struct MeshDraw {
     float depth = 0;  ///< distance of the bounds' centre along the camera's forward axis
     bool castShadows = true;
     bool receiveShadows = true;
+    const void* source = nullptr;  ///< the renderer it came from, to tell it from frame to frame
 };
 
 struct CameraView {

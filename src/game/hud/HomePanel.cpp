@@ -186,6 +186,7 @@ void HomePanel::RefreshLevel(bool driving, bool noShowStart) {
     isWaitFirstMove = true;
     DataMgr* data = App::DataMgr();
     if (noShowStart || !data || DontDestroy::CalculateLoadedLevel(data->GetLevel(), 2) == 1) return;
+    if (!LevelControl::Current().Playable()) return;
     if (PanelOpener::OpenNow("StartPanel", UIType::Panel)) HideHome(true);
 }
 

@@ -25,4 +25,6 @@ public:
     virtual std::vector<CarTempData> GetAllInParkMoveData(int& otherWalk) = 0;
     /// A random car still in the lot drives out forwards, invincible when asked.
     virtual void RemoveCar(bool invincible, int index) = 0;
+    /// False when the current level could not be built: no start panel opens over it.
+    virtual bool Playable() const { return true; }
 };

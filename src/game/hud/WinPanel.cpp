@@ -142,7 +142,7 @@ void WinPanel::PayWin(int coins) {
 void WinPanel::StartGame() {
     if (!_seeAdSuccess) PayWin(kBaseCoins);
     LevelControl::Current().RefreshLevel();
-    PanelOpener::OpenNow("StartPanel", UIType::Panel);
+    if (LevelControl::Current().Playable()) PanelOpener::OpenNow("StartPanel", UIType::Panel);
     StopListening();
     GetWorld().Destroy(&GetObject());
 }

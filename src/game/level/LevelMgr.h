@@ -33,6 +33,10 @@ class Component;
 
 class LevelMgr : public LevelControl {
 public:
+    static constexpr const char* kLevelBroken = "本关内容已损坏，无法开始";
+    static constexpr const char* kLevelSkipped = "第{0}关的关卡文件有误，已跳到下一关";
+    /// Broken level files skipped in a row before the level manager gives up.
+    static constexpr int kMaxSkippedFiles = 10;
     static constexpr float kFovy = 45;
     static constexpr float kFlightSeconds = 1;
     /// Aspect 9:16 keeps the camera this much closer to the lot than on 9:20.
@@ -76,6 +80,8 @@ public:
 
     // Construction state.
     qe::Ref<qe::Object> nowLevelObj;
+    /// The current level could not be built and is not played.
+    bool abandoned = false;
     qe::Vec4 outValue{0, 0, 0, 0};
     qe::Ref<ControlPole> controlPole;
     qe::Ref<qe::Object> allCarPar;
@@ -127,6 +133,7 @@ public:
     /// Drops car `id` from the lot's list; with `removeObj`, sends a random car of the lot out through
     /// everything.
     void RemoveCar(bool removeObj, int id) override;
+    bool Playable() const override { return !abandoned; }
     void OnlyRemoveCar(int id);
     /// One car has got out; the last one wins the level.
     void DecreaseAndCheckCarNums();
@@ -168,6 +175,9 @@ private:
                      const qe::TemplateAsset& res, qe::Object* par, float offsetx);
     void GateStep(qe::Ref<qe::Object> root, const Data& data, const qe::TemplateAsset& res);
     void CarStep(const Data& data);
+    /// A level whose templates do not load is not played half-built: what was built goes, and the
+    /// player is told.
+    void AbandonLevel(int level, const std::string& why);
     void ProduceCar(const std::vector<qe::Vec3>& carList, qe::Object* par, const qe::TemplateAsset& res,
                     const std::string& name, const qe::TemplateAsset& realCarRes);
     qe::Routine ProduceObstacle(qe::Ref<qe::Object> obstaclePar, Data data);

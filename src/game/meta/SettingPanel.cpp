@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/PanelOpener.h"
+#include "game/online/SubcribeDialog.h"
 #include "game/platform/MyAndroid.h"
 #include "game/platform/SoundMgr.h"
 #include "game/shell/App.h"
@@ -90,7 +91,7 @@ void SettingPanel::Btn_Share() {
 
 void SettingPanel::Btn_Subcribe() {
     PlayBtnSound();
-    PanelOpener::Open(kSubcribeDialog, UIType::Pop);
+    SubcribeDialog::Open();
 }
 
 void SettingPanel::Btn_Yinsi() {

@@ -37,7 +37,8 @@ TEST_P(PrimitiveTest, ClosedOutwardFacingAndInsideTheUnitCube) {
             EXPECT_GT(glm::dot(face, n), 0) << s.name << " triangle " << i / 3;
         }
     }
-    EXPECT_NEAR(volume, s.volume, s.volume * 0.04f) << s.name;
+    // Faceted solids sit inside the round ones: 16 segments and 12 rows lose up to about 4.5 %.
+    EXPECT_NEAR(volume, s.volume, s.volume * 0.05f) << s.name;
     EXPECT_GE(m.boundsMin.x, -0.5f - 1e-6f);
     EXPECT_LE(m.boundsMax.y, 0.5f + 1e-6f);
     EXPECT_NEAR(m.boundsMax.y - m.boundsMin.y, 1, 1e-5f) << s.name;

@@ -321,8 +321,12 @@ TEST_F(City, TheAreaCelebrationRunsOnceWhenTheLastBuildingOfTheAreaIsFinished) {
     while (t < 4) {
         run.Step();
         t += run.Dt();
-        for (int id : {1, 2, 3, 4})
-            if (!bounced.contains(id) && mgr->GetBuildItem(id)->nowScaleEvent) bounced[id] = t;
+        // A bounce squashes the stage model; the finished building's own rise only moves it.
+        for (int id : {1, 2, 3, 4}) {
+            const BuildItem* item = mgr->GetBuildItem(id);
+            bool squashed = item->activeObj && item->activeObj->transform().LocalScale().y < 0.99f;
+            if (!bounced.contains(id) && item->nowScaleEvent && squashed) bounced[id] = t;
+        }
         if (zoomed < 0 && cam->m_FocusDistance == MyController::kMaxDistance) {
             zoomed = t;
             landed = Focus();

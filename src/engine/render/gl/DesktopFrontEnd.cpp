@@ -67,6 +67,7 @@ int RunDesktop(World& world, const FrontEndOptions& options) {
         Log::Error("Front end: " + error);
         return 1;
     }
+    renderer.SetQuality(options.quality);
     DesktopInput input(world);
     if (GLFWwindow* w = context->Window())
         WireWindow(w, input);

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/render/gl/GlRenderer.h"
+
 namespace qe {
 
 class World;
@@ -16,6 +18,7 @@ struct FrontEndOptions {
     int frames = -1;         ///< stop after this many frames; -1: until the window closes
     std::string screenshot;  ///< PNG of the last frame (frame `frames`)
     bool fixedStep = false;  ///< steps of 1/60 s instead of the wall clock (screenshots, benchmarks)
+    RenderQuality quality;
     std::string title = "Quillon";
     /// Asked before each frame; false ends the run (the game asked to quit).
     std::function<bool()> keepRunning;

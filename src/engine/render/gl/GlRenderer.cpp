@@ -1,7 +1,9 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 
 #include <stb_image_write.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -54,9 +56,13 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &stillShadowTex_);
+    glDeleteFramebuffers(1, &stillShadowFbo_);
     glDeleteTextures(1, &sceneColor_);
     glDeleteRenderbuffers(1, &sceneDepth_);
     glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteTextures(1, &aaColor_);
+    glDeleteFramebuffers(1, &aaFbo_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &particleVbo_);
@@ -75,17 +81,7 @@ bool GlRenderer::Init(std::string* error) {
     white_ = MakeTexture(1, 1, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel, GL_NEAREST);
     glGenVertexArrays(1, &emptyVao_);
 
-    shadowTex_ = MakeTexture(kShadowSize, kShadowSize, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT,
-                             GL_UNSIGNED_INT, nullptr, GL_LINEAR);
-    shadowFilter_ = GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+    EnsureShadowMap(quality_.shadowSize);
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -196,6 +192,7 @@ void GlRenderer::EnsureTargets(int width, int height) {
     if (!sceneFbo_) {
         glGenFramebuffers(1, &sceneFbo_);
         glGenRenderbuffers(1, &sceneDepth_);
+        glGenFramebuffers(1, &aaFbo_);
     }
     if (sceneColor_) glDeleteTextures(1, &sceneColor_);
     sceneColor_ = MakeTexture(width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, GL_LINEAR);
@@ -204,6 +201,51 @@ void GlRenderer::EnsureTargets(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    if (aaColor_) glDeleteTextures(1, &aaColor_);
+    aaColor_ = MakeTexture(width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, aaFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, aaColor_, 0);
+}
+
+void GlRenderer::EnsureShadowMap(int size) {
+    if (shadowTex_ && size == shadowSize_) return;
+    shadowSize_ = size;
+    stillShadowKey_ = 0;
+    auto make = [&](GLuint& tex, GLuint& fbo) {
+        if (tex) glDeleteTextures(1, &tex);
+        tex = MakeTexture(size, size, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr,
+                          GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!fbo) glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    };
+    make(shadowTex_, shadowFbo_);
+    make(stillShadowTex_, stillShadowFbo_);
+    shadowFilter_ = GL_LINEAR;
+    shadowShown_ = shadowTex_;
+}
+
+void GlRenderer::SetQuality(const RenderQuality& q) {
+    quality_ = q;
+    quality_.sceneScale = std::clamp(q.sceneScale, 0.25f, 1.0f);
+    quality_.shadowSize = std::clamp(q.shadowSize, 256, 4096);
+    if (shadowTex_) EnsureShadowMap(quality_.shadowSize);
+}
+
+void GlRenderer::FullScreenPass(GlProgram& program, GLuint source, int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    program.Use();
+    program.Set("uScene", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 // An orthographic light box around the casters near where the main camera looks.
@@ -246,34 +288,78 @@ Mat4 GlRenderer::ShadowMatrix(const RenderList& list, const Camera* main) const 
 void GlRenderer::DrawShadows(const RenderList& list, const Mat4& lightViewProj) {
     GLint filter = list.light->shadows == ShadowMode::Soft ? GL_LINEAR : GL_NEAREST;
     if (filter != shadowFilter_) {
-        glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        for (GLuint t : {shadowTex_, stillShadowTex_}) {
+            glBindTexture(GL_TEXTURE_2D, t);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        }
         shadowFilter_ = filter;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depth_.Use();
     depth_.Set("uLightViewProj", lightViewProj);
-    for (const MeshDraw& d : list.shadowCasters) {
-        const GpuMesh& g = MeshFor(d.mesh);
-        depth_.Set("uModel", d.model);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+
+    uint64_t key = batches_.CasterSignature();
+    for (int i = 0; i < 16; ++i)
+        key = (key ^ uint64_t(std::hash<float>{}(lightViewProj[i / 4][i % 4]))) * 1099511628211ull;
+    key = key ? key : 1;
+    if (key != stillShadowKey_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, stillShadowFbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        if (const GlBatches::Batch* b = batches_.CasterBatch()) {
+            depth_.Set("uModel", Mat4(1));
+            glBindVertexArray(b->vao);
+            glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
+        }
+        stillShadowKey_ = key;
+    }
+    shadowShown_ = stillShadowTex_;
+    if (!batches_.LooseCasters().empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        for (const MeshDraw* d : batches_.LooseCasters()) {
+            const GpuMesh& g = MeshFor(d->mesh);
+            depth_.Set("uModel", d->model);
+            glBindVertexArray(g.vao);
+            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        }
+        shadowShown_ = shadowTex_;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProj) {
+void GlRenderer::DrawBatches(const Mat4& viewProj) {
     mesh_.Set("uViewProj", viewProj);
-    for (const MeshDraw& d : draws) {
+    const glm::mat3 identity(1);
+    glUniformMatrix3fv(mesh_.Location("uNormalMat"), 1, GL_FALSE, &identity[0][0]);
+    mesh_.Set("uModel", Mat4(1));
+    mesh_.Set("uColor", Vec4(1));
+    for (const GlBatches::Batch* b : batches_.Batches()) {
+        mesh_.Set("uTiling", b->tiling);
+        mesh_.Set("uLit", b->lit ? 1 : 0);
+        mesh_.Set("uShadowStrength", b->receiveShadows ? shadowStrength_ : 0.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(b->texture));
+        glBindVertexArray(b->vao);
+        glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void GlRenderer::DrawMeshes(const std::vector<const MeshDraw*>& draws, const Mat4& viewProj) {
+    mesh_.Set("uViewProj", viewProj);
+    // Single meshes carry no vertex colour: the attribute reads this constant white.
+    glVertexAttrib4f(3, 1, 1, 1, 1);
+    for (const MeshDraw* draw : draws) {
+        const MeshDraw& d = *draw;
         const GpuMesh& g = MeshFor(d.mesh);
         const Material& m = *d.material;
         glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
@@ -329,9 +415,9 @@ void GlRenderer::DrawParticles(const CameraView& view, const Mat4& viewProj) {
 }
 
 void GlRenderer::DrawView(const CameraView& view, const RenderList& list, const Mat4& lightViewProj,
-                          bool shadows) {
+                          bool shadows, float scale, bool batched) {
     const Camera& cam = *view.camera;
-    Vec4 r = cam.PixelRect();
+    Vec4 r = cam.PixelRect() * scale;
     GLint x = GLint(std::lround(r.x)), y = GLint(std::lround(r.y));
     GLsizei w = GLsizei(std::lround(r.z)), h = GLsizei(std::lround(r.w));
     glViewport(x, y, w, h);
@@ -350,9 +436,9 @@ void GlRenderer::DrawView(const CameraView& view, const RenderList& list, const 
     mesh_.Set("uTex", 0);
     mesh_.Set("uShadow", 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowShown_);
     mesh_.Set("uLightViewProj", lightViewProj);
-    mesh_.Set("uShadowTexel", Vec2(1.0f / kShadowSize));
+    mesh_.Set("uShadowTexel", Vec2(1.0f / float(shadowSize_)));
     if (const Light* l = list.light) {
         mesh_.Set("uToLight", -l->Direction());
         mesh_.Set("uLightColor", Rgb(l->color) * l->intensity);
@@ -374,12 +460,21 @@ void GlRenderer::DrawView(const CameraView& view, const RenderList& list, const 
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    DrawMeshes(view.opaque, viewProj);
+    if (batched) {
+        DrawBatches(viewProj);
+        DrawMeshes(batches_.Loose(), viewProj);
+    } else {
+        transparent_.clear();
+        for (const MeshDraw& d : view.opaque) transparent_.push_back(&d);
+        DrawMeshes(transparent_, viewProj);
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawMeshes(view.transparent, viewProj);
+    transparent_.clear();
+    for (const MeshDraw& d : view.transparent) transparent_.push_back(&d);
+    DrawMeshes(transparent_, viewProj);
     glDepthMask(GL_TRUE);
     if (!view.particles.empty()) DrawParticles(view, viewProj);
     glDisable(GL_BLEND);
@@ -389,43 +484,70 @@ void GlRenderer::DrawView(const CameraView& view, const RenderList& list, const 
 void GlRenderer::Render(World& world) {
     int width = context_.Width(), height = context_.Height();
     if (width <= 0 || height <= 0) return;
+    using Clock = std::chrono::steady_clock;
+    auto mark = Clock::now();
+    auto lap = [&](double& into) {
+        if (!timePasses_) return;
+        glFinish();
+        auto now = Clock::now();
+        into = std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+    };
     RenderList list = BuildRenderList(world);
     const Camera* main = Camera::Main(world);
     bool antiAlias = false;
     for (const CameraView& v : list.views) antiAlias = antiAlias || v.camera->antiAliasing;
+    antiAlias = antiAlias && quality_.antiAliasing;
 
     bool shadows = list.light && list.light->shadows != ShadowMode::None && !list.shadowCasters.empty();
+    // The main view's still meshes go in batches; any other view draws its meshes one by one.
+    const CameraView* batchedView = nullptr;
+    for (const CameraView& v : list.views)
+        if (v.camera == main) batchedView = &v;
+    static const std::vector<MeshDraw> kNone;
+    batches_.Update(batchedView ? batchedView->opaque : kNone, shadows ? list.shadowCasters : kNone);
     Mat4 lightViewProj(1);
     if (shadows) {
         lightViewProj =
             ShadowMatrix(list, main ? main : (list.views.empty() ? nullptr : list.views[0].camera));
         DrawShadows(list, lightViewProj);
     }
+    lap(passTimes_.shadows);
 
+    float scale = quality_.sceneScale;
+    int sceneW = std::max(1, int(std::lround(float(width) * scale)));
+    int sceneH = std::max(1, int(std::lround(float(height) * scale)));
+    bool scaled = sceneW != width || sceneH != height;
     GLuint out = context_.Framebuffer();
-    if (antiAlias) EnsureTargets(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, antiAlias ? sceneFbo_ : out);
-    glViewport(0, 0, width, height);
+    if (antiAlias || scaled) EnsureTargets(sceneW, sceneH);
+    glBindFramebuffer(GL_FRAMEBUFFER, antiAlias || scaled ? sceneFbo_ : out);
+    glViewport(0, 0, sceneW, sceneH);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const CameraView& v : list.views) DrawView(v, list, lightViewProj, shadows);
+    for (const CameraView& v : list.views)
+        DrawView(v, list, lightViewProj, shadows, float(sceneW) / float(width), &v == batchedView);
+    lap(passTimes_.scene);
 
+    // Smoothing runs at the 3D pass's own size; a smaller pass is then stretched to the screen.
     if (antiAlias) {
-        glBindFramebuffer(GL_FRAMEBUFFER, out);
-        glViewport(0, 0, width, height);
-        glDisable(GL_DEPTH_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled ? aaFbo_ : out);
         fxaa_.Use();
-        fxaa_.Set("uScene", 0);
-        fxaa_.Set("uTexel", Vec2(1.0f / float(width), 1.0f / float(height)));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, sceneColor_);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        fxaa_.Set("uTexel", Vec2(1.0f / float(sceneW), 1.0f / float(sceneH)));
+        FullScreenPass(fxaa_, sceneColor_, sceneW, sceneH);
     }
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, antiAlias ? aaFbo_ : sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    lap(passTimes_.post);
 
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
+    glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     ui_->Draw(world, width, height);
     glBindVertexArray(0);
+    lap(passTimes_.ui);
     if (++frames_ % 120 == 0) DropUnused();
 }
 

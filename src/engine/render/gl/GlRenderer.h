@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/GlBatches.h"
 #include "engine/render/gl/GlProgram.h"
 
 namespace qe {
@@ -17,10 +18,24 @@ class GlUi;
 struct MeshData;
 struct Texture;
 
+/// How much of the frame is drawn at full cost: the 3D pass may draw at a lower scale (the UI never does).
+struct RenderQuality {
+    float sceneScale = 1.0f;   ///< 3D pass resolution relative to the screen, 0.25..1
+    int shadowSize = 2048;     ///< shadow map texels a side
+    bool antiAliasing = true;  ///< the cameras' smoothing pass; a scaled-down pass is smoothed by its stretch
+
+    static RenderQuality High() { return {}; }
+    /// Fits a busy level on two cores of software GL: half-resolution 3D, a 1024 shadow map.
+    static RenderQuality Low() { return {0.5f, 1024, false}; }
+};
+
+/// Milliseconds each pass of the last frame took, measured only when asked (it waits for the GPU).
+struct PassTimes {
+    double shadows = 0, scene = 0, post = 0, ui = 0;
+};
+
 class GlRenderer : public Renderer {
 public:
-    static constexpr int kShadowSize = 2048;
-
     /// Draws into `context`'s framebuffer; `context` must be current and outlive the renderer.
     explicit GlRenderer(GlContext& context);
     ~GlRenderer() override;
@@ -36,6 +51,12 @@ public:
     GLuint TextureFor(const std::shared_ptr<Texture>& t);
     GLuint WhiteTexture() const { return white_; }
 
+    void SetQuality(const RenderQuality& q);
+    const RenderQuality& Quality() const { return quality_; }
+    /// When on, each frame waits for the GPU after every pass and records the times.
+    void SetTimePasses(bool on) { timePasses_ = on; }
+    const PassTimes& LastPassTimes() const { return passTimes_; }
+
 private:
     struct GpuMesh {
         std::weak_ptr<const MeshData> source;
@@ -50,24 +71,39 @@ private:
 
     const GpuMesh& MeshFor(const std::shared_ptr<const MeshData>& m);
     void EnsureTargets(int width, int height);
+    void EnsureShadowMap(int size);
+    void FullScreenPass(GlProgram& program, GLuint source, int width, int height);
     Mat4 ShadowMatrix(const RenderList& list, const Camera* main) const;
     void DrawShadows(const RenderList& list, const Mat4& lightViewProj);
-    void DrawView(const CameraView& view, const RenderList& list, const Mat4& lightViewProj, bool shadows);
-    void DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProj);
+    void DrawView(const CameraView& view, const RenderList& list, const Mat4& lightViewProj, bool shadows,
+                  float scale, bool batched);
+    void DrawMeshes(const std::vector<const MeshDraw*>& draws, const Mat4& viewProj);
+    void DrawBatches(const Mat4& viewProj);
     void DrawParticles(const CameraView& view, const Mat4& viewProj);
     void DropUnused();
 
     GlContext& context_;
     GlProgram mesh_, depth_, particle_, fxaa_, copy_;
     std::unique_ptr<GlUi> ui_;
+    GlBatches batches_;
+    std::vector<const MeshDraw*> transparent_;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     GLuint white_ = 0;
     GLuint emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    // What stands still throws its shadow once, into its own map; moving casters are drawn over a copy.
+    GLuint stillShadowFbo_ = 0, stillShadowTex_ = 0;
+    uint64_t stillShadowKey_ = 0;
+    GLuint shadowShown_ = 0;  // the map the scene samples this frame
     GLint shadowFilter_ = 0;
+    int shadowSize_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    GLuint aaFbo_ = 0, aaColor_ = 0;  // the anti-aliased 3D pass when it is drawn below screen size
     int targetW_ = 0, targetH_ = 0;
+    RenderQuality quality_;
+    bool timePasses_ = false;
+    PassTimes passTimes_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleData_;
     float shadowStrength_ = 0;

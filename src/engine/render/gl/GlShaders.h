@@ -7,17 +7,20 @@ inline const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform mat3 uNormalMat;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 out vec4 vLightPos;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vNormal = uNormalMat * aNormal;
     vUv = aUv;
+    vColor = aColor;
     vLightPos = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
@@ -26,6 +29,7 @@ void main() {
 inline const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 in vec4 vLightPos;
 uniform vec4 uColor;
 uniform sampler2D uTex;
@@ -55,7 +59,7 @@ float Visibility(float ndotl) {
 }
 
 void main() {
-    vec4 base = uColor * texture(uTex, vUv * uTiling);
+    vec4 base = uColor * vColor * texture(uTex, vUv * uTiling);
     if (uLit == 0) {
         oColor = base;
         return;

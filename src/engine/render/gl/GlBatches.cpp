@@ -1,0 +1,173 @@
+#include "engine/render/gl/GlBatches.h"
+
+#include <cstring>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace qe {
+
+namespace {
+
+constexpr int kFloats = 12;  // position, normal, uv, colour
+
+uint64_t Mix(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+template <class T>
+uint64_t Mix(uint64_t h, const T& v) {
+    return Mix(h, &v, sizeof(v));
+}
+
+uint64_t LookOf(const MeshDraw& d) {
+    const Material& m = *d.material;
+    uint64_t h = 1469598103934665603ull;
+    h = Mix(h, m.texture.get());
+    h = Mix(h, m.tiling);
+    h = Mix(h, m.lit);
+    return Mix(h, d.receiveShadows);
+}
+
+uint64_t SignatureOf(const std::vector<const MeshDraw*>& draws) {
+    uint64_t h = 1469598103934665603ull;
+    for (const MeshDraw* d : draws) {
+        h = Mix(h, d->mesh.get());
+        h = Mix(h, d->model);
+        h = Mix(h, d->material->color);
+    }
+    return h;
+}
+
+}  // namespace
+
+GlBatches::~GlBatches() {
+    for (auto& [k, s] : slots_) Release(s.batch);
+    Release(casters_);
+}
+
+void GlBatches::Release(Batch& b) {
+    if (!b.vao) return;
+    glDeleteVertexArrays(1, &b.vao);
+    glDeleteBuffers(1, &b.vbo);
+    glDeleteBuffers(1, &b.ibo);
+    b = Batch{};
+}
+
+bool GlBatches::Settled(const MeshDraw& d) {
+    Seen& s = seen_[d.source];
+    if (s.frame != frame_) {
+        s.stillFrames = s.frame == frame_ - 1 && s.model == d.model ? s.stillFrames + 1 : 0;
+        s.model = d.model;
+        s.frame = frame_;
+    }
+    return d.source && s.stillFrames >= kSettleFrames;
+}
+
+void GlBatches::Update(const std::vector<MeshDraw>& opaque, const std::vector<MeshDraw>& casters) {
+    ++frame_;
+    loose_.clear();
+    looseCasters_.clear();
+    drawn_.clear();
+
+    std::vector<uint64_t> order;
+    std::unordered_map<uint64_t, std::vector<const MeshDraw*>> groups;
+    for (const MeshDraw& d : opaque) {
+        if (!Settled(d)) {
+            loose_.push_back(&d);
+            continue;
+        }
+        uint64_t look = LookOf(d);
+        auto& g = groups[look];
+        if (g.empty()) order.push_back(look);
+        g.push_back(&d);
+    }
+    held_.clear();
+    for (uint64_t look : order) {
+        const auto& draws = groups[look];
+        Slot& slot = slots_[look];
+        uint64_t sig = SignatureOf(draws);
+        if (slot.signature != sig || !slot.batch.vao) {
+            const Material& m = *draws.front()->material;
+            slot.batch.texture = m.texture;
+            slot.batch.tiling = m.tiling;
+            slot.batch.lit = m.lit;
+            slot.batch.receiveShadows = draws.front()->receiveShadows;
+            Fill(slot.batch, draws, false);
+            slot.signature = sig;
+        }
+        slot.frame = frame_;
+        drawn_.push_back(&slot.batch);
+        for (const MeshDraw* d : draws) held_.push_back(d->mesh);
+    }
+    // Looks no longer seen give their buffers back.
+    for (auto it = slots_.begin(); it != slots_.end();) {
+        if (it->second.frame != frame_) {
+            Release(it->second.batch);
+            it = slots_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    std::vector<const MeshDraw*> still;
+    for (const MeshDraw& d : casters) (Settled(d) ? still : looseCasters_).push_back(&d);
+    uint64_t sig = SignatureOf(still);
+    if (casterSlot_.signature != sig) {
+        Fill(casters_, still, true);
+        casterSlot_.signature = sig;
+    }
+    for (const MeshDraw* d : still) held_.push_back(d->mesh);
+
+    // Forget what has not been seen for a while.
+    if (frame_ % 120 == 0)
+        for (auto it = seen_.begin(); it != seen_.end();)
+            it = it->second.frame < frame_ - 1 ? seen_.erase(it) : ++it;
+}
+
+void GlBatches::Fill(Batch& b, const std::vector<const MeshDraw*>& draws, bool depthOnly) {
+    vertices_.clear();
+    indices_.clear();
+    for (const MeshDraw* d : draws) {
+        const MeshData& m = *d->mesh;
+        uint32_t base = uint32_t(vertices_.size() / kFloats);
+        glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d->model)));
+        const Color& c = d->material->color;
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            Vec3 p = Vec3(d->model * Vec4(m.positions[i], 1));
+            Vec3 n = normalMat * (i < m.normals.size() ? m.normals[i] : kUp);
+            Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
+            vertices_.insert(vertices_.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        }
+        for (uint32_t i : m.indices) indices_.push_back(base + i);
+    }
+    b.count = GLsizei(indices_.size());
+    if (!b.vao) {
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glGenBuffers(1, &b.ibo);
+    }
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data(),
+                 GL_DYNAMIC_DRAW);
+    const GLsizei stride = kFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    if (!depthOnly) {
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace qe
