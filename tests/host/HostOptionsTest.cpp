@@ -46,6 +46,26 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
     }
 }
 
+TEST(HostOptionsServer, ADevelopmentServerNeedsAnHttpUrl) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(HostOptions::Parse({"--server", "http://127.0.0.1:8480/release", "--server-ca", "ca.pem"}, &o,
+                                   &error))
+        << error;
+    EXPECT_EQ(o.serverUrl, "http://127.0.0.1:8480/release");
+    EXPECT_EQ(o.serverCa, "ca.pem");
+    EXPECT_TRUE(HostOptions::Parse({}, &o, &error) && o.serverUrl.empty()) << "off unless asked for";
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--server"},
+                                                {"--server", "127.0.0.1:8480"},
+                                                {"--server", "ftp://h/release"},
+                                                {"--server-ca"}}) {
+        HostOptions b;
+        std::string why;
+        EXPECT_FALSE(HostOptions::Parse(bad, &b, &why)) << bad.back();
+        EXPECT_NE(why.find(bad[0]), std::string::npos) << "the message names the switch";
+    }
+}
+
 TEST(HostOptionsAutoplay, LevelsAndLoops) {
     HostOptions o;
     std::string error;
