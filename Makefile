@@ -58,7 +58,7 @@ verify-levels: build
 	@$(BUILD_DIR)/bin/quillon-levels check
 	@scripts/verify_levels $(BUILD_DIR)/bin/quillon $(BUILD_DIR)/verify-levels.txt 1-500 $(JOBS)
 	@echo "verify-levels: random play of levels 2-500, report in $(BUILD_DIR)/random-play.txt"
-	@$(BUILD_DIR)/bin/quillon --headless --random-play 2-500 --seed 1 >$(BUILD_DIR)/random-play.raw; \
+	@$(BUILD_DIR)/bin/quillon --headless --random-play 2-500 --seed 1 >$(BUILD_DIR)/random-play.raw 2>&1; \
 		status=$$?; grep -v '^host: ' $(BUILD_DIR)/random-play.raw >$(BUILD_DIR)/random-play.txt; \
 		rm -f $(BUILD_DIR)/random-play.raw; grep -A6 '^random play: ' $(BUILD_DIR)/random-play.txt; exit $$status
 
