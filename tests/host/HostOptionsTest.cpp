@@ -76,9 +76,20 @@ TEST(HostOptionsAutoplay, LevelsAndLoops) {
     EXPECT_EQ(o.autoplayLevels.to, 40);
     EXPECT_EQ(o.loops, 3);
 
+    HostOptions random;
+    ASSERT_TRUE(
+        HostOptions::Parse({"--random-play", "2-9", "--seed", "7", "--swipes", "12"}, &random, &error))
+        << error;
+    EXPECT_TRUE(random.autoplay && random.randomPlay);
+    EXPECT_EQ(random.autoplayLevels.from, 2);
+    EXPECT_EQ(random.autoplayLevels.to, 9);
+    EXPECT_EQ(random.seed, 7u);
+    EXPECT_EQ(random.randomSwipes, 12);
+
     HostOptions plain;
     ASSERT_TRUE(HostOptions::Parse({}, &plain, &error));
     EXPECT_FALSE(plain.autoplay);
+    EXPECT_FALSE(plain.randomPlay);
     EXPECT_EQ(plain.loops, 1);
 
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--autoplay"},
@@ -87,7 +98,10 @@ TEST(HostOptionsAutoplay, LevelsAndLoops) {
                                                 {"--autoplay", "x"},
                                                 {"--loops"},
                                                 {"--loops", "0"},
-                                                {"--loops", "2x"}}) {
+                                                {"--loops", "2x"},
+                                                {"--random-play", "0-3"},
+                                                {"--seed", "0"},
+                                                {"--swipes", "many"}}) {
         HostOptions b;
         std::string why;
         EXPECT_FALSE(HostOptions::Parse(bad, &b, &why)) << bad.back();
