@@ -39,11 +39,14 @@ void SettingPanel::OnCreate() {
         {yinsiBtn.Get(), &SettingPanel::Btn_Yinsi},
         {fuwuBtn.Get(), &SettingPanel::Btn_Fuwu},
         {debugAddCoinBtn.Get(), &SettingPanel::Btn_DebugAddCoin}};
-    for (auto [button, fn] : own)
-        if (button)
-            button->onClick.AddListener([self, fn] {
+    // Named copies, not structured bindings: the browser build's compiler cannot capture those.
+    for (const auto& entry : own) {
+        auto fn = entry.second;
+        if (entry.first)
+            entry.first->onClick.AddListener([self, fn] {
                 if (self) (self.Get()->*fn)();
             });
+    }
 }
 
 void SettingPanel::OnStart() {
