@@ -4,7 +4,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all setup configure build run test bench asan levels verify-levels clean format
+.PHONY: all setup configure build run test bench asan levels verify-levels clean format web serve-web test-web
 
 all: build
 
@@ -41,12 +41,24 @@ verify-levels: build
 	@$(BUILD_DIR)/bin/quillon-levels check
 	@scripts/verify_levels $(BUILD_DIR)/bin/quillon $(BUILD_DIR)/verify-levels.txt 1-500 $(JOBS)
 	@echo "verify-levels: random play of levels 2-500, report in $(BUILD_DIR)/random-play.txt"
-	@$(BUILD_DIR)/bin/quillon --headless --random-play 2-500 --seed 1 >$(BUILD_DIR)/random-play.raw; \
+	@$(BUILD_DIR)/bin/quillon --headless --random-play 2-500 --seed 1 >$(BUILD_DIR)/random-play.raw 2>&1; \
 		status=$$?; grep -v '^host: ' $(BUILD_DIR)/random-play.raw >$(BUILD_DIR)/random-play.txt; \
 		rm -f $(BUILD_DIR)/random-play.raw; grep -A6 '^random play: ' $(BUILD_DIR)/random-play.txt; exit $$status
+
+# The browser build: the same game through Debian's emscripten, in build-web/ (quillon.html and its files).
+WEB_DIR ?= build-web
+WEB_PORT ?= 8080
+web: setup
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS)
+
+# Serves the browser build to this machine and the local network (a phone on the same Wi-Fi).
+serve-web: web
+	@echo "Open http://localhost:$(WEB_PORT)/quillon.html (or this machine's address from a phone)"
+	@python3 -m http.server $(WEB_PORT) --directory $(WEB_DIR)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf build build-asan
+	@rm -rf build build-asan build-web

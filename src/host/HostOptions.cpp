@@ -18,6 +18,19 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 return false;
             }
             o.dataDir = args[++i];
+        } else if (a == "--server") {
+            if (i + 1 >= args.size() ||
+                !(args[i + 1].starts_with("https://") || args[i + 1].starts_with("http://"))) {
+                *error = "--server needs the server's base URL (http:// or https://)";
+                return false;
+            }
+            o.serverUrl = args[++i];
+        } else if (a == "--server-ca") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                *error = "--server-ca needs a certificate file";
+                return false;
+            }
+            o.serverCa = args[++i];
         } else if (a == "--assets") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 *error = "--assets needs a folder";
@@ -123,6 +136,7 @@ const char* HostOptions::Usage() {
            "               [--frames N] [--screenshot FILE] [--headless] [--size WxH] [--quality low|high]\n"
            "               [--showcase] [--open-city] [--autoplay FROM-TO [--loops N]]\n"
            "               [--random-play FROM-TO [--seed N] [--swipes N]]\n"
+           "               [--server URL [--server-ca FILE]]\n"
            "  --log-debug    the host reports diagnostics logging on\n"
            "  --ui-debug     the host reports the debug controls on\n"
            "  --quick-video  rewarded videos finish at once\n"
@@ -138,5 +152,7 @@ const char* HostOptions::Usage() {
            "  --autoplay FROM-TO     the bot plays the recorded wins of these levels headless\n"
            "  --loops N              times the bot plays through its levels (default 1)\n"
            "  --random-play FROM-TO  the bot plays random swipes, the traffic watched every physics step\n"
-           "  --seed N, --swipes N   random play's seed and most swipes a level (default 1 and 30)\n";
+           "  --seed N, --swipes N   random play's seed and most swipes a level (default 1 and 30)\n"
+           "  --server URL   development only: the game-server exchange talks to URL (quillon-devserver)\n"
+           "  --server-ca FILE  trust only this certificate authority for the server\n";
 }

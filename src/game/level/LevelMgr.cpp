@@ -15,6 +15,7 @@
 #include "game/data/DataMgr.h"
 #include "game/hud/LevelHud.h"
 #include "game/level/CameraAdapter.h"
+#include "game/level/LevelRules.h"
 #include "game/level/LevelTypes.h"
 #include "game/resources/ManualCache.h"
 #include "game/resources/ResMgr.h"
@@ -132,8 +133,31 @@ void LevelMgr::LoadLevel() {
         return;
     }
     int n = DontDestroy::CalculateLoadedLevel(player->GetLevel(), 2);
-    const LevelDataSO* file = app->GetLevelData(n);
-    if (!file) return;
+    // A file that does not read or breaks the lot rules would build a level no one can trust: it is
+    // skipped, and the player goes on with the next.
+    auto trusted = [app](int file) -> const LevelDataSO* {
+        const LevelDataSO* level = app->GetLevelData(file);
+        if (!level) return nullptr;
+        std::vector<std::string> faults = LevelRules::Faults(*level);
+        for (const std::string& fault : faults) qe::Log::Error(qe::Format("levels/lv_{0}: {1}", file, fault));
+        return faults.empty() ? level : nullptr;
+    };
+    const LevelDataSO* file = trusted(n);
+    for (int skipped = 0; !file; ++skipped) {
+        if (skipped == kMaxSkippedFiles) {
+            AbandonLevel(player->GetLevel(), qe::Format("{0} 个关卡文件都有误", kMaxSkippedFiles));
+            return;
+        }
+        qe::Log::Error(
+            qe::Format("===>关卡 {0} 的文件 levels/lv_{1} 有误, 跳到下一关", player->GetLevel(), n));
+        if (ToastUtils* toast = ToastUtils::Instance)
+            toast->Tips(qe::Format(kLevelSkipped, player->GetLevel()));
+        player->SetLevel(player->GetLevel() + 1);
+        n = DontDestroy::CalculateLoadedLevel(player->GetLevel(), 2);
+        file = trusted(n);
+        if (file)
+            if (LevelHud* hud = LevelHud::Instance) hud->FreshShowData(true);
+    }
     auto data = std::make_shared<LevelDataSO>(*file);
 
     nowCarNums = data->allCarNums;
@@ -170,7 +194,7 @@ void LevelMgr::LoadLevel() {
     auto verWall = Res().Load("VerWall");
     auto horWall = Res().Load("HorWall");
     if ((!verWall && !d->verWallList.empty()) || (!horWall && !d->horWallList.empty())) {
-        AbandonLevel(n, !verWall ? "VerWall" : "HorWall");
+        AbandonLevel(n, qe::Format("模板 {0} 无法加载", !verWall ? "VerWall" : "HorWall"));
         return;
     }
     for (const Vec3& p : d->verWallList) Spawn(*verWall, wallPar, p);
@@ -244,8 +268,8 @@ void LevelMgr::LoadLevel() {
     }
 }
 
-void LevelMgr::AbandonLevel(int level, const std::string& templateName) {
-    qe::Log::Error(qe::Format("===>关卡 {0} 无法搭建: 模板 {1} 无法加载, 本关不开始", level, templateName));
+void LevelMgr::AbandonLevel(int level, const std::string& why) {
+    qe::Log::Error(qe::Format("===>关卡 {0} 无法搭建: {1}, 本关不开始", level, why));
     abandoned = true;
     if (qe::Object* root = nowLevelObj.Get()) World().Destroy(root);
     nowLevelObj = nullptr;
@@ -466,7 +490,7 @@ void LevelMgr::CarStep(const Data& data) {
         auto model = ManualCache::Instance->SyncGet(modelName);
         auto pack = Res().Load(kind.templateName);
         if ((!model || !pack) && !(data.get()->*kind.list).empty()) {
-            AbandonLevel(data->level, !pack ? kind.templateName : modelName);
+            AbandonLevel(data->level, qe::Format("模板 {0} 无法加载", !pack ? kind.templateName : modelName));
             return;
         }
         built.emplace_back(pack, model);

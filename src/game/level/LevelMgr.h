@@ -34,6 +34,9 @@ class Component;
 class LevelMgr : public LevelControl {
 public:
     static constexpr const char* kLevelBroken = "本关内容已损坏，无法开始";
+    static constexpr const char* kLevelSkipped = "第{0}关的关卡文件有误，已跳到下一关";
+    /// Broken level files skipped in a row before the level manager gives up.
+    static constexpr int kMaxSkippedFiles = 10;
     static constexpr float kFovy = 45;
     static constexpr float kFlightSeconds = 1;
     /// Aspect 9:16 keeps the camera this much closer to the lot than on 9:20.
@@ -174,7 +177,7 @@ private:
     void CarStep(const Data& data);
     /// A level whose templates do not load is not played half-built: what was built goes, and the
     /// player is told.
-    void AbandonLevel(int level, const std::string& templateName);
+    void AbandonLevel(int level, const std::string& why);
     void ProduceCar(const std::vector<qe::Vec3>& carList, qe::Object* par, const qe::TemplateAsset& res,
                     const std::string& name, const qe::TemplateAsset& realCarRes);
     qe::Routine ProduceObstacle(qe::Ref<qe::Object> obstaclePar, Data data);

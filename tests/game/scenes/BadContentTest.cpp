@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Outcome { PlaysOn, LevelStopped, StartStopped };
+enum class Outcome { PlaysOn, LevelStopped, StartStopped, LevelSkipped };
 
 struct BadFile {
     const char* name;
@@ -130,6 +130,12 @@ TEST_P(BadContent, GivesItsErrorLineAndNeverCrashes) {
         EXPECT_TRUE(mgr->nowLevelObj);
         EXPECT_GT(mgr->nowCarNums, 0);
     }
+    if (c.outcome == Outcome::LevelSkipped) {
+        EXPECT_TRUE(Logged("levels/lv_2")) << "the error names the file";
+        EXPECT_EQ(App::DataMgr()->GetLevel(), 3) << "the next file is played";
+        EXPECT_EQ(mgr->nowLevelObj->Name(), "Level3");
+        EXPECT_TRUE(Logged("跳到下一关"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,6 +193,34 @@ INSTANTIATE_TEST_SUITE_P(
             },
             "ResList.xml: entry 3 (\"VerWall\"): path \"Assets/../../etc/passwd\" leaves the assets folder",
             Outcome::StartStopped}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const fs::path kLevel2 = "levels/lv_2.json";
+
+BadFile LevelCase(const char* name, const char* from, const char* to, const char* error) {
+    return {name, 2, [from, to](const fs::path& a) { Replace(a / kLevel2, from, to); }, error,
+            Outcome::LevelSkipped};
+}
+
+// A level file that breaks the lot rules is named, skipped, and the next one is played.
+INSTANTIATE_TEST_SUITE_P(
+    Levels, BadContent,
+    ::testing::Values(
+        LevelCase("walk_zero", "\"walk\":15", "\"walk\":0", "the budgets are not positive"),
+        LevelCase("time_negative", "\"time\":55", "\"time\":-5", "the budgets are not positive"),
+        LevelCase("wrong_car_count", "\"allCarNums\":4", "\"allCarNums\":7",
+                  "allCarNums is 7 but the car lists hold 4"),
+        LevelCase("scale_zero", "\"scale\":\\{\"x\":1.0", "\"scale\":{\"x\":0.0",
+                  "the scale is not positive"),
+        LevelCase("car_outside_the_lot", "\"carSmallRightList\":\\[\\{\"x\":28.5",
+                  "\"carSmallRightList\":[{\"x\":128.5",
+                  "carSmallRightList[0] lies outside the lot and its road"),
+        LevelCase("absurd_size", "\"z\":29.0,\"w\":17.0", "\"z\":90000.0,\"w\":17.0",
+                  "the lot is wider than 256 cells"),
+        LevelCase("absurd_coordinate", "\"z\":29.0,\"w\":17.0", "\"z\":1e30,\"w\":17.0",
+                  "the lot bounds lie beyond the map"),
+        BadFile{"level_file_cut_short", 2, [](const fs::path& a) { Truncate(a / kLevel2, 100); },
+                "levels/lv_2: not valid JSON", Outcome::LevelSkipped}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,11 +9,14 @@
 #include "game/city/BuildMainPanel.h"
 #include "game/city/BuildMgr.h"
 #include "game/city/BuildSelectPanel.h"
+#include "game/city/BuildUpPanel.h"
 #include "game/city/MyController.h"
+#include "game/data/MyWxPrefs.h"
 #include "game/hud/HudScene.h"
 #include "game/hud/StartPanel.h"
 #include "game/level/LevelMgr.h"
 #include "game/platform/UMengReport.h"
+#include "game/resources/AssetRefMgrString.h"
 #include "game/shell/EventMgr.h"
 #include "game/traffic/Car.h"
 
@@ -128,6 +131,38 @@ TEST_F(City, TheTripToTheCityAndBackKeepsTheBoardStepsAndClock) {
     EXPECT_FALSE(Data().GetSaveTemp()) << "the saved board is used up";
 }
 
+TEST_F(City, APurchaseInTheCityRaisesTheStoredStateAndTheCoinsOnBothHuds) {
+    Data().SetLevel(10);
+    Data().SetCoin(1000);
+    home->RefreshLevel(true, false);
+    ASSERT_TRUE(run.Until([&] { return LevelBuilt(); }, 5));
+    PressStart();
+    Tap(home->buildBtn.Get());
+    ASSERT_TRUE(run.Until([] { return BuildMainPanel::Instance && BuildApp::GetBuildMgr(); }, 5));
+    run.Frames(2);
+    EXPECT_EQ(BuildMainPanel::Instance->coinNums->text, "1000");
+
+    BuildUpPanel* panel = nullptr;
+    ASSERT_TRUE(BuildApp::GetBuildMgr()->OpenUpPanel(1, [&](BuildUpPanel& p) { panel = &p; }));
+    ASSERT_TRUE(run.Until([&] { return panel != nullptr; }, 2)) << "the upgrade panel of the first building";
+    run.Seconds(0.5f);
+    const int price = Data().GetBuildDataById(1)->cost[0];
+    ASSERT_LE(price, 1000);
+    Tap(panel->buildUpBtn.Get());
+    EXPECT_EQ(Data().GetBuildStateById(1), 1);
+    EXPECT_EQ(MyWxPrefs::GetInt("BuildHousesSign1", 0), 1) << "stored at once";
+    EXPECT_EQ(Data().GetCoin(), 1000 - price);
+    EXPECT_EQ(BuildMainPanel::Instance->coinNums->text, std::to_string(1000 - price));
+
+    run.Seconds(1);
+    if (BuildUpPanel::Instance) Tap(BuildUpPanel::Instance->closeBtn.Get());
+    ASSERT_TRUE(run.Until([] { return BuildUpPanel::Instance == nullptr; }, 3));
+    run.Seconds(0.5f);
+    Tap(BuildMainPanel::Instance->returnBtn.Get());
+    ASSERT_TRUE(run.Until([&] { return HomePanel::Instance && LevelBuilt(); }, 5));
+    EXPECT_EQ(HomePanel::Instance->coinNums->text, std::to_string(1000 - price)) << "the puzzle's HUD agrees";
+}
+
 TEST_F(City, ASecondReturnTapDoesNothingAndTheCoinEventRefreshesTheHud) {
     OpenCity();
     Data().SetCoin(1234);
@@ -141,6 +176,29 @@ TEST_F(City, ASecondReturnTapDoesNothingAndTheCoinEventRefreshesTheHud) {
     run.Seconds(1);
     EXPECT_EQ(world.ActiveSceneName(), "Quillon/Scenes/MainScene");
     EXPECT_EQ(world.FindComponents<HomePanel>().size(), 1u) << "one puzzle scene, loaded once";
+}
+
+TEST_F(City, LeavingWhileAStageModelLoadsLetsItGoAsItLands) {
+    Data().SetLevel(10);
+    Data().SetBuildState(1, 1);
+    OpenCity();
+    auto model = [](int stage) {
+        return qe::Format("Assets/Quillon/GameRes/Prefabs/Build/PackBuild{0}_{1}.json",
+                          App::DataMgr()->GetBuildDataById(1)->buildType, stage);
+    };
+    AssetRefMgrString& refs = *AssetRefMgrString::Instance;
+    ASSERT_TRUE(run.Until([&] { return refs.IsLiving(model(1)); }, 2)) << "the first stage stands";
+
+    Data().SetBuildState(1, 2);
+    BuildApp::GetBuildMgr()->RefreshBuildItemForState(1, 2);
+    ASSERT_TRUE(refs.IsLoading(model(2))) << "the second stage is on its way";
+    BuildMainPanel::Instance->ReturnToPuzzle();
+    ASSERT_TRUE(run.Until([] { return HomePanel::Instance != nullptr; }, 5));
+    run.Frames(10);
+    EXPECT_FALSE(refs.IsLoading(model(2)));
+    EXPECT_FALSE(refs.IsLiving(model(2))) << "let go as it landed";
+    EXPECT_FALSE(refs.IsLiving(model(1))) << "let go on leaving";
+    EXPECT_EQ(log.Count(qe::LogLevel::Error, "should contain at least one!!"), 0);
 }
 
 TEST_F(City, ThePickerRefusesALockedCityAndTurnsGesturesOffWhileOpen) {
