@@ -4,7 +4,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all setup configure build run test bench asan levels verify-levels clean format web serve-web test-web
+.PHONY: all setup configure build run test bench asan fuzz levels verify-levels clean format web serve-web test-web
 
 all: build
 
@@ -30,6 +30,23 @@ bench: build
 asan:
 	@$(MAKE) --no-print-directory test BUILD_DIR=build-asan BUILD_TYPE=Debug \
 		CMAKE_EXTRA=-DQUILLON_SANITIZE=ON
+
+# The fuzz targets against libFuzzer in build-fuzz (clang): each runs over its corpus; with
+# FUZZ_SECONDS=N each then fuzzes for N seconds from a copy of its corpus and reports execs and crashes.
+FUZZ_TARGETS = fuzz_level_file fuzz_catalog fuzz_template fuzz_server_data fuzz_tmx_map
+FUZZ_SECONDS ?=
+fuzz: setup
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DQUILLON_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	@cd build-fuzz && ctest -L fuzz --output-on-failure
+	@if [ -n "$(FUZZ_SECONDS)" ]; then for t in $(FUZZ_TARGETS); do \
+		rm -rf build-fuzz/work/$$t && mkdir -p build-fuzz/work/$$t build-fuzz/crashes/$$t && \
+		cp fuzz/corpus/$$t/* build-fuzz/work/$$t/ && \
+		build-fuzz/bin/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -max_len=65536 \
+			-artifact_prefix=build-fuzz/crashes/$$t/ build-fuzz/work/$$t 2>build-fuzz/$$t.log; \
+		echo "$$t: $$(grep -o 'stat::number_of_executed_units: *[0-9]*' build-fuzz/$$t.log | grep -o '[0-9]*$$') execs," \
+			"$$(ls build-fuzz/crashes/$$t | wc -l) crashes"; done; fi
 
 # Every shipped level (assets/levels/lv_*.json and solutions.json) from fixed seeds, then checked.
 levels: build
