@@ -106,6 +106,20 @@ async function tapWhenStill(page, what, pick, seconds) {
   return s;
 }
 
+// One finger on the touch screen, through the browser's own touch events.
+async function touchDrag(page, cdp, s, aim) {
+  const from = await toPage(page, s, aim.from), to = await toPage(page, s, aim.to);
+  const point = (p) => [{ x: p[0], y: p[1], id: 7, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  for (let i = 1; i <= aim.frames; ++i) {
+    const t = i / aim.frames;
+    await cdp.send('Input.dispatchTouchEvent',
+                   { type: 'touchMove', touchPoints: point([from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]) });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
 async function drag(page, s, aim) {
   const from = await toPage(page, s, aim.from), to = await toPage(page, s, aim.to);
   await page.mouse.move(from[0], from[1]);
@@ -121,7 +135,10 @@ async function drag(page, s, aim) {
 const median = (xs) => { const a = [...xs].sort((p, q) => p - q); return a.length ? a[Math.floor(a.length / 2)] : NaN; };
 
 async function main() {
-  if (!existsSync(path.join(webDir, 'quillon.html'))) throw new Error(`${webDir}/quillon.html missing: run make web`);
+  if (!existsSync(path.join(webDir, 'quillon.html'))) {
+    console.log(`${webDir}/quillon.html missing: run make web first; skipped`);
+    process.exit(77);
+  }
   await mkdir(outDir, { recursive: true });
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/quillon.html`;
@@ -133,7 +150,8 @@ async function main() {
   });
   const measures = {};
   try {
-    const page = await browser.newPage({ viewport: { width: 405, height: 720 } });
+    const page = await browser.newPage({ viewport: { width: 405, height: 720 }, hasTouch: true });
+    const cdp = await page.context().newCDPSession(page);
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     page.on('console', (m) => { if (/abort|exception|RuntimeError/i.test(m.text())) errors.push(m.text()); });
@@ -144,18 +162,23 @@ async function main() {
     await until(page, 'the loading scene', (s) => s.scene === 'Quillon/Scenes/LoadScene', 60);
     await page.waitForTimeout(300);
     const loadShot = await page.screenshot({ path: path.join(outDir, 'loading.png') });
-    const [loadTop, loadMid] = await regionColours(page, loadShot, [[0.1, 0.05, 0.9, 0.15], [0.3, 0.45, 0.7, 0.55]]);
-    check('loading screen is drawn (not the page background)',
-          loadTop.some((v, i) => Math.abs(v - [43, 58, 74][i]) > 12) || loadMid.some((v, i) => Math.abs(v - [43, 58, 74][i]) > 12),
-          `top ${loadTop.map(Math.round)}, middle ${loadMid.map(Math.round)}`);
+    // Sky above the title, the road under the town, grass below it.
+    const [sky, road, ground] = await regionColours(page, loadShot,
+      [[0.1, 0.02, 0.9, 0.06], [0.0, 0.68, 0.04, 0.7], [0.05, 0.95, 0.3, 0.99]]);
+    check('loading screen: blue sky at the top', sky[2] > sky[0] + 30, `${sky.map(Math.round)}`);
+    check('loading screen: dark road', Math.max(...road) < 110, `${road.map(Math.round)}`);
+    check('loading screen: green ground at the bottom', ground[1] > ground[0] + 30 && ground[1] > ground[2],
+          `${ground.map(Math.round)}`);
 
     // The puzzle scene with level 1 standing and the camera at rest: the first playable frame.
-    let lastCam = null;
+    // The camera flies in; it rests once it has not moved for well over half a second of frames.
+    let lastCam = null, restingSince = 0;
     let s = await until(page, 'level 1 standing', (s) => {
-      const ready = s.scene === 'Quillon/Scenes/MainScene' && s.cars.length > 0 && s.cars.every((c) => c.touchable) &&
-                    s.camera && lastCam && Math.hypot(...s.camera.map((v, i) => v - lastCam[i])) < 1e-4;
+      const built = s.scene === 'Quillon/Scenes/MainScene' && s.cars.length > 0 && s.cars.every((c) => c.touchable);
+      const still = built && s.camera && lastCam && Math.hypot(...s.camera.map((v, i) => v - lastCam[i])) < 1e-4;
       lastCam = s.camera;
-      return ready;
+      if (!still) restingSince = s.time;
+      return still && s.time - restingSince > 0.75;
     }, 60);
     measures.firstPlayableMs = await page.evaluate(() => performance.now());
     check('player starts on level 1 with no coins', s.level === 1 && s.coins === 0, `level ${s.level}, coins ${s.coins}`);
@@ -176,8 +199,10 @@ async function main() {
 
     // Level 1 with the recorded winning swipes, each a real drag where a player would touch the car.
     check('level 1 has a recorded win', s.plan.length > 0, `${s.plan.length} swipes`);
-    for (const move of s.plan) {
-      const who = `car ${move.car} ${move.dir}`;
+    // Swipes alternate between the mouse and a finger on the touch screen.
+    for (const [index, move] of s.plan.entries()) {
+      const byTouch = index % 2 === 1;
+      const who = `car ${move.car} ${move.dir} (${byTouch ? 'touch' : 'mouse'})`;
       s = await until(page, `${who} standing under the tutorial's arrow`, (s) => {
         const car = s.cars.find((c) => c.id === move.car);
         // A car that left waits at the lot's edge for the road: a player lets the exits clear first.
@@ -188,7 +213,8 @@ async function main() {
         return JSON.parse(text);
       }, [move.car, move.dir]);
       check(`${who} can be touched`, aim !== null);
-      await drag(page, s, aim);
+      if (byTouch) await touchDrag(page, cdp, s, aim);
+      else await drag(page, s, aim);
       await until(page, `${who} taken`, (s) => {
         const car = s.cars.find((c) => c.id === move.car);
         return !car || !car.standing;
