@@ -20,7 +20,8 @@ build: configure
 run: build
 	@$(BUILD_DIR)/bin/quillon $(ARGS)
 
-test: build
+# The browser build too: CTest's web.browser_level1 plays it in headless Chromium.
+test: build web
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 900
 
 bench: build
@@ -68,6 +69,10 @@ WEB_PORT ?= 8080
 web: setup
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS)
+
+# The browser test alone: level 1 played in headless Chromium, screenshots and measures in build-web/.
+test-web: web
+	@node tests/web/browser_test.mjs $(WEB_DIR) $(WEB_DIR)/browser-test
 
 # Serves the browser build to this machine and the local network (a phone on the same Wi-Fi).
 serve-web: web

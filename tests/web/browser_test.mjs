@@ -68,8 +68,12 @@ async function regionColours(page, png, boxes) {
   }, { b64: png.toString('base64'), boxes });
 }
 
-const state = (page) => page.evaluate(() =>
-  window.Module && Module._quillon_test_state ? JSON.parse(UTF8ToString(Module._quillon_test_state())) : null);
+const state = (page) => page.evaluate(() => {
+  if (!window.Module || !Module._quillon_test_state) return null;
+  const s = JSON.parse(UTF8ToString(Module._quillon_test_state()));
+  s.pageMs = performance.now();
+  return s;
+});
 
 async function until(page, what, test, seconds) {
   const end = Date.now() + seconds * 1000;
@@ -106,6 +110,20 @@ async function tapWhenStill(page, what, pick, seconds) {
   return s;
 }
 
+// One finger on the touch screen, through the browser's own touch events.
+async function touchDrag(page, cdp, s, aim) {
+  const from = await toPage(page, s, aim.from), to = await toPage(page, s, aim.to);
+  const point = (p) => [{ x: p[0], y: p[1], id: 7, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  for (let i = 1; i <= aim.frames; ++i) {
+    const t = i / aim.frames;
+    await cdp.send('Input.dispatchTouchEvent',
+                   { type: 'touchMove', touchPoints: point([from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]) });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
 async function drag(page, s, aim) {
   const from = await toPage(page, s, aim.from), to = await toPage(page, s, aim.to);
   await page.mouse.move(from[0], from[1]);
@@ -118,22 +136,29 @@ async function drag(page, s, aim) {
   await page.mouse.up();
 }
 
+// Chromium refuses to start as root with its sandbox; nobody else needs it off.
+const chromiumArgs = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-default-apps',
+  '--no-first-run', '--disable-quic', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
+
 const median = (xs) => { const a = [...xs].sort((p, q) => p - q); return a.length ? a[Math.floor(a.length / 2)] : NaN; };
 
 async function main() {
-  if (!existsSync(path.join(webDir, 'quillon.html'))) throw new Error(`${webDir}/quillon.html missing: run make web`);
+  if (!existsSync(path.join(webDir, 'quillon.html'))) {
+    console.log(`${webDir}/quillon.html missing: run make web first; skipped`);
+    process.exit(77);
+  }
   await mkdir(outDir, { recursive: true });
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/quillon.html`;
   const browser = await chromium.launch({
     executablePath: findChromium(),
-    args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--disable-default-apps', '--no-first-run', '--disable-quic'],
+    args: chromiumArgs,
   });
   const measures = {};
   try {
-    const page = await browser.newPage({ viewport: { width: 405, height: 720 } });
+    const page = await browser.newPage({ viewport: { width: 405, height: 720 }, hasTouch: true });
+    const cdp = await page.context().newCDPSession(page);
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     page.on('console', (m) => { if (/abort|exception|RuntimeError/i.test(m.text())) errors.push(m.text()); });
@@ -144,20 +169,29 @@ async function main() {
     await until(page, 'the loading scene', (s) => s.scene === 'Quillon/Scenes/LoadScene', 60);
     await page.waitForTimeout(300);
     const loadShot = await page.screenshot({ path: path.join(outDir, 'loading.png') });
-    const [loadTop, loadMid] = await regionColours(page, loadShot, [[0.1, 0.05, 0.9, 0.15], [0.3, 0.45, 0.7, 0.55]]);
-    check('loading screen is drawn (not the page background)',
-          loadTop.some((v, i) => Math.abs(v - [43, 58, 74][i]) > 12) || loadMid.some((v, i) => Math.abs(v - [43, 58, 74][i]) > 12),
-          `top ${loadTop.map(Math.round)}, middle ${loadMid.map(Math.round)}`);
+    // Sky above the title, the road under the town, grass below it.
+    const [sky, road, ground] = await regionColours(page, loadShot,
+      [[0.1, 0.02, 0.9, 0.06], [0.0, 0.68, 0.04, 0.7], [0.05, 0.95, 0.3, 0.99]]);
+    check('loading screen: blue sky at the top', sky[2] > sky[0] + 30, `${sky.map(Math.round)}`);
+    check('loading screen: dark road', Math.max(...road) < 110, `${road.map(Math.round)}`);
+    check('loading screen: green ground at the bottom', ground[1] > ground[0] + 30 && ground[1] > ground[2],
+          `${ground.map(Math.round)}`);
 
     // The puzzle scene with level 1 standing and the camera at rest: the first playable frame.
-    let lastCam = null;
+    // The camera flies in; it rests once it has not moved for well over half a second of frames.
+    let lastCam = null, restingSince = 0, restingSinceMs = 0;
     let s = await until(page, 'level 1 standing', (s) => {
-      const ready = s.scene === 'Quillon/Scenes/MainScene' && s.cars.length > 0 && s.cars.every((c) => c.touchable) &&
-                    s.camera && lastCam && Math.hypot(...s.camera.map((v, i) => v - lastCam[i])) < 1e-4;
+      const built = s.scene === 'Quillon/Scenes/MainScene' && s.cars.length > 0 && s.cars.every((c) => c.touchable);
+      const still = built && s.camera && lastCam && Math.hypot(...s.camera.map((v, i) => v - lastCam[i])) < 1e-4;
       lastCam = s.camera;
-      return ready;
+      if (!still) {
+        restingSince = s.time;
+        restingSinceMs = s.pageMs;
+      }
+      return still && s.time - restingSince > 0.75;
     }, 60);
-    measures.firstPlayableMs = await page.evaluate(() => performance.now());
+    // From navigation to the first frame with the level built and the camera at rest.
+    measures.firstPlayableMs = Math.round(restingSinceMs);
     check('player starts on level 1 with no coins', s.level === 1 && s.coins === 0, `level ${s.level}, coins ${s.coins}`);
     const levelShot = await page.screenshot({ path: path.join(outDir, 'level1.png') });
     // The lot's asphalt in the middle, grass at the bottom corner, the HUD's bar at the top.
@@ -176,8 +210,10 @@ async function main() {
 
     // Level 1 with the recorded winning swipes, each a real drag where a player would touch the car.
     check('level 1 has a recorded win', s.plan.length > 0, `${s.plan.length} swipes`);
-    for (const move of s.plan) {
-      const who = `car ${move.car} ${move.dir}`;
+    // Swipes alternate between the mouse and a finger on the touch screen.
+    for (const [index, move] of s.plan.entries()) {
+      const byTouch = index % 2 === 1;
+      const who = `car ${move.car} ${move.dir} (${byTouch ? 'touch' : 'mouse'})`;
       s = await until(page, `${who} standing under the tutorial's arrow`, (s) => {
         const car = s.cars.find((c) => c.id === move.car);
         // A car that left waits at the lot's edge for the road: a player lets the exits clear first.
@@ -188,7 +224,8 @@ async function main() {
         return JSON.parse(text);
       }, [move.car, move.dir]);
       check(`${who} can be touched`, aim !== null);
-      await drag(page, s, aim);
+      if (byTouch) await touchDrag(page, cdp, s, aim);
+      else await drag(page, s, aim);
       await until(page, `${who} taken`, (s) => {
         const car = s.cars.find((c) => c.id === move.car);
         return !car || !car.standing;
@@ -211,6 +248,17 @@ async function main() {
     measures.totalSeconds = (Date.now() - started) / 1000;
   } finally {
     await browser.close();
+  }
+  // A browser without WebGL 2 is told so instead of a blank canvas.
+  const plain = await chromium.launch({ executablePath: findChromium(), args: [...chromiumArgs, '--disable-webgl2'] });
+  try {
+    const page = await plain.newPage({ viewport: { width: 405, height: 720 } });
+    await page.goto(url);
+    const text = await page.locator('#message').textContent({ timeout: 10000 });
+    const shown = await page.locator('#message').isVisible();
+    check('without WebGL 2 the page says so', shown && text.includes('WebGL 2'), text);
+  } finally {
+    await plain.close();
     server.close();
     await writeFile(path.join(outDir, 'measures.json'), JSON.stringify(measures, null, 2));
     console.log('measures: ' + JSON.stringify(measures));

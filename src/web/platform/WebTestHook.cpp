@@ -68,6 +68,7 @@ Json State() {
     Json s;
     s["scene"] = gWorld->ActiveSceneName();
     s["screen"] = Json::array({gWorld->screenWidth, gWorld->screenHeight});
+    s["time"] = gWorld->time.unscaledTime;
     DataMgr* player = DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr;
     s["level"] = player ? player->GetLevel() : -1;
     s["coins"] = player ? player->GetCoin() : -1;
