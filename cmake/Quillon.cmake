@@ -1,7 +1,8 @@
 # Warnings for our own targets only; third-party headers come in as SYSTEM.
 function(quillon_warnings target)
   # -Wrestrict: GCC 12 misreads std::string concatenation inlined from libstdc++ (GCC bug 105329).
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers -Wno-restrict)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
+                                           $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # A static library from every .cpp under DIR (minus EXCLUDE regexes), or an interface target when empty.

@@ -22,16 +22,17 @@ SCENE = "Quillon/Scenes/BuildScene.json"
 IRIS = f"{UI}/BuildIris.png"
 TOAST = f"Assets/{RES}/UI/Common/Toast.json"
 
-# The plots lie in three columns (x 6, 22, 38) from z 8 upwards; the avenues the ambient cars use run
-# north-south at these x (northbound lane, southbound lane) from z -58 to 128.
+# The plots lie in three columns (x 11, 25, 45, as the city catalogue places them) from z 8 upwards; the
+# avenues the ambient cars use run north-south at these x (northbound lane, southbound lane) from z -58 to
+# 128, and each city's water keeps to x 54..63 or beyond the third avenue.
 AVENUES = [(1.3, 2.72), (34.29, 35.73), (67.35, 68.85)]
 ROAD_Z = (-64.0, 134.0)
 CROSS_Z = [1.0, 15.0, 29.0, 43.0, 57.0, 71.0, 85.0, 99.0]
 # Corner markers of the rectangle the camera's focus keeps to at its nearest.
 LB = (0.0, 0.0, 0.0)
-RT = (44.0, 0.0, 96.0)
-FOCUS = (22.0, 0.0, 20.0)
-CAMERA_ROT = [52.0, -18.0, 0.0]
+RT = (52.0, 0.0, 96.0)
+FOCUS = (28.0, 0.0, 20.0)
+CAMERA_ROT = [58.0, -15.0, 0.0]
 
 written = []
 
@@ -100,17 +101,17 @@ CITIES = {
         "water": (0.30, 0.62, 0.88), "accent": (0.95, 0.45, 0.35), "coast": "east", "river": "ns", "hills": []},
     2: {"name": "北京", "grass": (0.66, 0.74, 0.44), "road": (0.36, 0.34, 0.33), "walk": (0.82, 0.76, 0.68),
         "water": (0.36, 0.66, 0.78), "accent": (0.80, 0.20, 0.18), "coast": None, "river": "lake",
-        "hills": [(-40, 110, 22), (-20, 130, 16), (90, 120, 18)]},
+        "hills": [(-20, 80, 14), (-14, 118, 12), (86, 120, 12)]},
     3: {"name": "广州", "grass": (0.40, 0.76, 0.46), "road": (0.30, 0.33, 0.36), "walk": (0.88, 0.86, 0.78),
         "water": (0.28, 0.58, 0.70), "accent": (0.98, 0.62, 0.22), "coast": None, "river": "ew", "hills": [(100, 110, 14)]},
     4: {"name": "深圳", "grass": (0.46, 0.80, 0.56), "road": (0.28, 0.30, 0.36), "walk": (0.90, 0.90, 0.88),
         "water": (0.18, 0.64, 0.86), "accent": (0.20, 0.70, 0.90), "coast": "south", "river": None,
-        "hills": [(-35, 60, 18), (-38, 100, 24), (100, 90, 16)]},
+        "hills": [(-20, 60, 12), (-22, 100, 15), (86, 70, 12)]},
     5: {"name": "武汉", "grass": (0.58, 0.80, 0.40), "road": (0.34, 0.34, 0.36), "walk": (0.84, 0.82, 0.76),
         "water": (0.34, 0.56, 0.80), "accent": (0.95, 0.80, 0.25), "coast": None, "river": "diagonal", "hills": []},
     6: {"name": "成都", "grass": (0.44, 0.70, 0.36), "road": (0.33, 0.32, 0.30), "walk": (0.80, 0.78, 0.70),
         "water": (0.36, 0.62, 0.62), "accent": (0.40, 0.78, 0.30), "coast": None, "river": "ns",
-        "hills": [(-40, 20, 20), (-42, 80, 26), (110, 40, 22), (105, 110, 24), (20, 160, 28), (60, 165, 24)]},
+        "hills": [(-18, 10, 12), (-20, 50, 15), (-18, 95, 13), (86, 30, 12), (84, 80, 14), (20, 122, 14), (55, 125, 12)]},
     7: {"name": "西安", "grass": (0.78, 0.72, 0.46), "road": (0.42, 0.36, 0.30), "walk": (0.86, 0.78, 0.62),
         "water": (0.40, 0.62, 0.74), "accent": (0.72, 0.42, 0.22), "coast": None, "river": None,
         "hills": [(-40, 140, 20), (100, 150, 22)], "wall": True},
@@ -120,7 +121,7 @@ CITIES = {
 def ground(n):
     """The city floor: grass, the three avenues with their lane marks, the cross streets and pavements."""
     c = CITIES[n]
-    parts = [flat("Grass", c["grass"], -60, -70, 130, 170, y=0.0)]
+    parts = [flat("Grass", shade(c["grass"], 0.82), -60, -70, 130, 170, y=0.0)]
     for i, (up, down) in enumerate(AVENUES):
         mid = (up + down) / 2
         parts.append(flat(f"Walk{i}", c["walk"], mid - 3.2, ROAD_Z[0], mid + 3.2, ROAD_Z[1], y=0.03))
@@ -131,10 +132,10 @@ def ground(n):
     for j, z in enumerate(CROSS_Z):
         parts.append(flat(f"Street{j}", shade(c["road"], 1.08), -2, z - 1.3, 72, z + 1.3, y=0.05))
     # The plots' own lawns, a shade lighter than the park grass around them.
-    for col, x in enumerate((6.0, 22.0, 38.0)):
+    for col, x in enumerate((11.0, 25.0, 45.0)):
         for row in range(7):
             z = 8.0 + 14.0 * row
-            parts.append(flat(f"Lot{col}_{row}", shade(c["grass"], 1.08), x - 5.5, z - 5.2, x + 5.5, z + 5.2, y=0.02))
+            parts.append(flat(f"Lot{col}_{row}", shade(c["grass"], 0.92), x - 5.5, z - 5.2, x + 5.5, z + 5.2, y=0.02))
     return {"name": f"BuildInScene{n}", "children": parts}
 
 
@@ -167,33 +168,44 @@ def environment(n):
     parts = []
     leaf = shade(c["grass"], 0.78)
     if c["coast"] == "east":
-        parts.append(flat("Sea", c["water"], 80, -70, 150, 170, y=0.1))
-        parts.append(flat("Beach", (0.93, 0.86, 0.64), 76, -70, 80.5, 170, y=0.09))
+        parts.append(flat("Sea", c["water"], 78, -70, 150, 170, y=0.1))
+        parts.append(flat("Beach", (0.93, 0.86, 0.64), 72.5, -70, 78.5, 170, y=0.09))
         for i in range(6):
-            parts.append(mesh(f"Pier{i}", "Box", (0.70, 0.62, 0.52), (84, 0.3, -20 + 28 * i), (8, 0.3, 1.2)))
+            parts.append(mesh(f"Pier{i}", "Box", (0.70, 0.62, 0.52), (82, 0.3, -20 + 28 * i), (8, 0.3, 1.2)))
+        for i in range(3):
+            parts.append(group(f"Boat{i}", [mesh("Hull", "Box", (0.95, 0.95, 0.95), (0, 0.4, 0), (2, 0.6, 5)),
+                                             mesh("Cabin", "Box", c["accent"], (0, 1.0, -0.6), (1.4, 0.7, 1.8))],
+                               pos=(90 + 6 * i, 0, 10 + 34 * i)))
     if c["coast"] == "south":
-        parts.append(flat("Sea", c["water"], -60, -140, 130, -50, y=0.1))
-        parts.append(flat("Beach", (0.95, 0.88, 0.66), -60, -50.5, 130, -44, y=0.09))
-        for i in range(5):
-            parts.append(palm(f"Palm{i}", (-30 + 35 * i, 0, -42), rng, leaf))
+        parts.append(flat("Sea", c["water"], -60, -140, 130, -16, y=0.1))
+        parts.append(flat("Beach", (0.95, 0.88, 0.66), -60, -16.5, 130, -9, y=0.09))
+        for i in range(8):
+            parts.append(palm(f"Palm{i}", (-12 + 11 * i, 0, -7.5), rng, leaf))
     if c["river"] == "ns":
-        parts.append(flat("River", c["water"], 50, -70, 60, 170, y=0.1))
+        parts.append(flat("River", c["water"], 54, -70, 63, 170, y=0.1))
         for i, z in enumerate((15.0, 57.0, 99.0)):
-            parts.append(mesh(f"Bridge{i}", "Box", (0.78, 0.74, 0.70), (55, 0.35, z), (12, 0.4, 3.2)))
+            parts.append(mesh(f"Bridge{i}", "Box", (0.78, 0.74, 0.70), (58.5, 0.35, z), (11, 0.4, 3.2)))
     if c["river"] == "ew":
-        parts.append(flat("River", c["water"], -60, -40, 130, -30, y=0.1))
+        parts.append(flat("River", c["water"], -60, -20, 130, -9, y=0.1))
         for i, (up, down) in enumerate(AVENUES):
-            parts.append(mesh(f"Bridge{i}", "Box", (0.78, 0.74, 0.70), ((up + down) / 2, 0.35, -35), (5.2, 0.4, 12)))
+            parts.append(mesh(f"Bridge{i}", "Box", (0.78, 0.74, 0.70), ((up + down) / 2, 0.35, -14.5), (5.2, 0.4, 13)))
+        parts.append(group("Tower", [mesh("Waist", "Cylinder", (0.85, 0.55, 0.75), (0, 9, 0), (2.2, 18, 2.2)),
+                                     mesh("Spire", "Cone", (0.95, 0.85, 0.90), (0, 19.5, 0), (1.2, 3, 1.2))],
+                           pos=(58, 0, 20)))
     if c["river"] == "diagonal":
-        for i in range(12):
-            x, z = 110 - i * 14, -60 + i * 2
-            parts.append(mesh(f"River{i}", "Box", c["water"], (x, 0.06, z + 100 - i * 4), (16, 0.1, 12),
-                              rot=(0, 20, 0), shadows=False))
-        parts.append(flat("Lake", c["water"], 80, -40, 120, 0, y=0.1))
+        parts.append(mesh("River", "Box", c["water"], (58.5, 0.06, 40), (9, 0.1, 220), rot=(0, 1.5, 0), shadows=False))
+        parts.append(mesh("Lake", "Cylinder", c["water"], (-20, 0.05, 50), (24, 0.1, 40), shadows=False))
+        for i, z in enumerate((15.0, 57.0, 99.0)):
+            parts.append(mesh(f"Bridge{i}", "Box", (0.85, 0.35, 0.30), (58.5 + (z - 40) * 0.026, 0.5, z), (13, 0.5, 3.4),
+                              rot=(0, 1.5, 0)))
     if c["river"] == "lake":
-        parts.append(mesh("Lake", "Cylinder", c["water"], (95, 0.05, 30), (40, 0.1, 30), shadows=False))
-        parts.append(mesh("Island", "Cylinder", shade(c["grass"], 1.05), (95, 0.12, 30), (8, 0.1, 6)))
-        parts.append(mesh("Pagoda", "Cone", c["accent"], (95, 1.5, 30), (3, 3, 3)))
+        parts.append(mesh("Lake", "Cylinder", c["water"], (58.5, 0.05, 40), (11, 0.1, 36), shadows=False))
+        parts.append(mesh("Island", "Cylinder", shade(c["grass"], 1.05), (58.5, 0.12, 40), (5, 0.1, 5)))
+        parts.append(group("Pavilion", [mesh("Base", "Box", (0.9, 0.85, 0.75), (0, 0.5, 0), (3, 1, 3)),
+                                        mesh("Roof", "Cone", c["accent"], (0, 2.2, 0), (4.4, 2, 4.4))],
+                           pos=(58.5, 0, 40)))
+        parts.append(mesh("Gate", "Box", c["accent"], (28, 2, -12), (14, 4, 2.5)))
+        parts.append(mesh("GateRoof", "Box", (0.95, 0.75, 0.25), (28, 4.4, -12), (16, 0.8, 3.5)))
     for i, (x, z, r) in enumerate(c["hills"]):
         parts.append(hill(f"Hill{i}", x, z, r, shade(c["grass"], 0.82)))
     if c.get("wall"):
@@ -211,15 +223,15 @@ def environment(n):
                 continue
             for side in (-3.8, 3.8):
                 x = mid + side
-                if 1 < x < 44 and 0 < z < 104:
+                if 1 < x < 52 and 0 < z < 104:
                     continue
                 parts.append(tree(f"Tree{k}", (x, 0, z), rng, leaf) if n != 3 else palm(f"Tree{k}", (x, 0, z), rng, leaf))
                 k += 1
     # Flower beds in the city's accent colour.
     for i in range(8):
-        x, z = rng.uniform(48, 66), rng.uniform(-40, 120)
-        if c["river"] == "ns" and 48 < x < 62:
-            x -= 8
+        x, z = rng.uniform(53, 63), rng.uniform(-4, 110)
+        if c["river"] in ("ns", "lake", "diagonal"):
+            x = 52.3
         parts.append(mesh(f"Bed{i}", "Cylinder", c["accent"], (x, 0.12, z), (2.2, 0.2, 2.2)))
     return {"name": f"CitySceneEnv{n}", "children": parts}
 
@@ -477,7 +489,7 @@ def scene():
                 {"name": "LB", "position": list(LB)},
                 {"name": "RT", "position": list(RT)},
                 {"name": "Main Camera", "tag": "MainCamera", "position": [22, 32, -5], "rotation": CAMERA_ROT,
-                 "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "nearClip": 0.3, "farClip": 500,
+                 "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.3, "farClip": 500,
                                                               "background": "#a9dcf5", "depth": 0}}]},
                 {"name": "Directional Light", "rotation": [50, -30, 0], "components": [
                     {"type": "Light", "fields": {"color": "#fff6e6", "intensity": 1.0, "shadows": "Soft",

@@ -78,15 +78,15 @@ def rect_fill():
 
 def setting_panel():
     children = [
-        ribbon("设置", BLUE, 400),
-        row("音效", 290), switch("SoundOpenBtn", False, 290), switch("SoundCloseBtn", True, 290),
-        row("震动", 190), switch("VibrateOpenBtn", False, 190), switch("VibrateCloseBtn", True, 190),
-        wide_button("ShareBtn", "分享", "#20c997", (-125, 80)),
-        wide_button("SubcribeBtn", "订阅", "#845ef7", (125, 80)),
-        wide_button("YinsiBtn", "隐私政策", "#339af0", (-125, -20)),
-        wide_button("FuwuBtn", "用户协议", "#339af0", (125, -20)),
-        wide_button("DebugAddCoinBtn", "+100000金币", "#495057", (0, -120), active=False),
-        debug_level(-250),
+        ribbon("设置", BLUE, 350),
+        row("音效", 240), switch("SoundOpenBtn", False, 240), switch("SoundCloseBtn", True, 240),
+        row("震动", 140), switch("VibrateOpenBtn", False, 140), switch("VibrateCloseBtn", True, 140),
+        wide_button("ShareBtn", "分享", "#20c997", (-125, 30)),
+        wide_button("SubcribeBtn", "订阅", "#845ef7", (125, 30)),
+        wide_button("YinsiBtn", "隐私政策", "#339af0", (-125, -70)),
+        wide_button("FuwuBtn", "用户协议", "#339af0", (125, -70)),
+        wide_button("DebugAddCoinBtn", "+100000金币", "#495057", (0, -165), active=False),
+        debug_level(-290),
         close_button("BackBtn"),
     ]
     fields = {"backBtn": "Card/BackBtn", "soundOpenBtn": "Card/SoundOpenBtn", "soundCloseBtn": "Card/SoundCloseBtn",
@@ -96,7 +96,7 @@ def setting_panel():
     return {
         "kind": "template", "name": "SettingPanel",
         "components": [fill(), {"type": "SettingPanel", "fields": fields}],
-        "children": [dim(), card([600, 920], (0, 0), color=CARD, children=children)],
+        "children": [dim(), card([600, 780], (0, 0), color=CARD, children=children)],
     }
 
 

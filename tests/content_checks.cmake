@@ -52,3 +52,9 @@ endif()
 # City catalogues: both read and check clean (ids 1..N, prerequisites and areas exist, footprints 1..4), and
 # hold the seven cities' content rules. Regenerate with: python3 scripts/make_city_art.py
 add_test(NAME content.city_catalogs COMMAND quillon-city check --root "${QUILLON_ASSETS_DIR}")
+
+# The asset check reads the catalogues too: a folder of broken ones is reported file by file.
+add_test(NAME content.assets_reads_the_catalogues
+  COMMAND quillon-assets check --root "${CMAKE_CURRENT_SOURCE_DIR}/tools/assets/broken-catalogues")
+set_tests_properties(content.assets_reads_the_catalogues PROPERTIES PASS_REGULAR_EXPRESSION
+  "ResList.xml: the root element is \"dat\".*ResQueueList.xml: entry 1 \\(\"WinPanel\"\\): path \"Assets/../WinPanel.json\" leaves.*ManualList.xml: not XML.*PendingResList.xml: cannot be read.*4 errors")

@@ -18,6 +18,7 @@
 #include "game/hud/StartPanel.h"
 #include "game/hud/WinPanel.h"
 #include "game/level/LevelMgr.h"
+#include "game/meta/SkinGetPop.h"
 #include "game/resources/GameBoot.h"
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
@@ -208,12 +209,22 @@ bool LevelBot::Swipe(const BotSwipe& swipe, LevelOutcome& out) {
     auto ready = [&] { return !car || (Standing(*car) && (!tutorial || car->courseAlive)); };
     // A car that left waits at the lot's edge until the road is free; the model has it gone already, so the
     // bot lets the exits clear before the next swipe, as a player waits for the jam to go.
+    // A car that has turned out is gone only once its tail is off the lot.
     auto edgeClear = [&] {
         LevelMgr* mgr = App::GetLevelMgr();
         qe::Object* par = mgr ? mgr->allCarPar.Get() : nullptr;
         if (!par) return true;
-        for (Car* c : par->GetComponentsInChildren<Car>())
+        const auto& lot = mgr->lotEdges;
+        for (Car* c : par->GetComponentsInChildren<Car>()) {
             if (c->parkState == CarParkState::OutPark) return false;
+            const auto* box = c->GetComponent<qe::Collider>();
+            if (c->parkState != CarParkState::FullOutPark || !box) continue;
+            qe::WorldBox b = box->Box();
+            qe::Vec3 half = b.HalfBounds();
+            if (b.center.x + half.x > lot[0] && b.center.x - half.x < lot[1] &&
+                b.center.z + half.z > lot[2] && b.center.z - half.z < lot[3])
+                return false;
+        }
         return true;
     };
     run_.Until(edgeClear, kTrafficSeconds);
@@ -281,17 +292,27 @@ bool LevelBot::Begin(const BotPlan& plan, LevelOutcome& out) {
     out.walk = plan.walk;
     out.time = plan.time;
     if (!WaitStanding(plan, &out.why)) return false;
-    // Every level opens its start panel but the tutorial, which gets one only after a win panel.
+    // Every level opens its start panel but the tutorial, which gets one only after a win panel. A skin
+    // earned on the way is announced over it; a player takes the skin first.
     bool tutorial = App::LevelFileNumber(out.level) == 1;
-    if (!TapButton(
-            [this] {
-                StartPanel* p = world_.FindComponent<StartPanel>();
-                return p ? p->startBtn.Get() : nullptr;
-            },
-            tutorial && !world_.FindComponent<StartPanel>() ? 0 : kBuildSeconds) &&
-        !tutorial) {
-        out.why = "the start panel's button never took a tap";
-        return false;
+    for (int round = 0;; ++round) {
+        bool popUp = false;
+        auto find = [&]() -> qe::Button* {
+            SkinGetPop* pop = world_.FindComponent<SkinGetPop>();
+            popUp = pop && pop->getBtn;
+            if (popUp) return pop->getBtn.Get();
+            StartPanel* p = world_.FindComponent<StartPanel>();
+            return p ? p->startBtn.Get() : nullptr;
+        };
+        bool waitForIt =
+            !tutorial || world_.FindComponent<StartPanel>() || world_.FindComponent<SkinGetPop>();
+        bool tapped = TapButton(find, waitForIt ? kBuildSeconds : 0);
+        if (tapped && popUp && round < kPopUpsAtMost) continue;
+        if (!tapped && !tutorial) {
+            out.why = "the start panel's button never took a tap";
+            return false;
+        }
+        break;
     }
     clockStart_ = -1;
     return true;

@@ -37,6 +37,8 @@ public:
     static constexpr float kTrafficSeconds = 30;
     /// Room the bot leaves between a driving car's box and any place a pedestrian may reach meanwhile.
     static constexpr float kPedestrianMargin = 0.15f;
+    /// Pop-ups the bot takes over a new level's start panel before it gives up on the panel.
+    static constexpr int kPopUpsAtMost = 3;
     /// Frames a button must stand still before the bot taps it.
     static constexpr int kStillFrames = 6;
     /// Longest the bot waits for pedestrians to clear a car's way before it swipes all the same.

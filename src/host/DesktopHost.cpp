@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "game/hud/HomePanel.h"
 #include "game/platform/HostMessageTarget.h"
@@ -148,7 +149,7 @@ void DesktopHost::Animate(float, float unscaledDelta) {
 }
 
 void DesktopHost::ShowDocument(const char* file) {
-    std::string path = std::string(QUILLON_ASSETS_DIR) + "/" + file;
+    std::string path = qe::AssetLoader::DefaultRoot() + "/" + file;
     std::ifstream in(path);
     if (!in) {
         qe::Log::Error(qe::Format("host: {0} cannot be read", path));

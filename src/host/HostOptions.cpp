@@ -18,6 +18,25 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 return false;
             }
             o.dataDir = args[++i];
+        } else if (a == "--server") {
+            if (i + 1 >= args.size() ||
+                !(args[i + 1].starts_with("https://") || args[i + 1].starts_with("http://"))) {
+                *error = "--server needs the server's base URL (http:// or https://)";
+                return false;
+            }
+            o.serverUrl = args[++i];
+        } else if (a == "--server-ca") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                *error = "--server-ca needs a certificate file";
+                return false;
+            }
+            o.serverCa = args[++i];
+        } else if (a == "--assets") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                *error = "--assets needs a folder";
+                return false;
+            }
+            o.assetsDir = args[++i];
         } else if (a == "--frames") {
             const std::string* v = i + 1 < args.size() ? &args[++i] : nullptr;
             int n = 0;
@@ -113,13 +132,16 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
 }
 
 const char* HostOptions::Usage() {
-    return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--frames N]\n"
-           "               [--screenshot FILE] [--headless] [--size WxH] [--quality low|high] [--showcase]\n"
-           "               [--open-city]\n"
+    return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--assets DIR]\n"
+           "               [--frames N] [--screenshot FILE] [--headless] [--size WxH] [--quality low|high]\n"
+           "               [--showcase] [--open-city] [--autoplay FROM-TO [--loops N]]\n"
+           "               [--random-play FROM-TO [--seed N] [--swipes N]]\n"
+           "               [--server URL [--server-ca FILE]]\n"
            "  --log-debug    the host reports diagnostics logging on\n"
            "  --ui-debug     the host reports the debug controls on\n"
            "  --quick-video  rewarded videos finish at once\n"
            "  --data-dir DIR keep the player's progress in DIR (default $XDG_DATA_HOME/quillon)\n"
+           "  --assets DIR   read the game's content from DIR (default the built-in assets folder)\n"
            "  --frames N     frames to run (headless default 600; a window runs until closed)\n"
            "  --screenshot FILE  draw offscreen and write frame N as a PNG\n"
            "  --headless     no window, no drawing\n"
@@ -128,6 +150,9 @@ const char* HostOptions::Usage() {
            "  --showcase     the renderer's showcase scene instead of the game\n"
            "  --open-city    press the city button once the puzzle screen is up (level 4 on)\n"
            "  --autoplay FROM-TO     the bot plays the recorded wins of these levels headless\n"
+           "  --loops N              times the bot plays through its levels (default 1)\n"
            "  --random-play FROM-TO  the bot plays random swipes, the traffic watched every physics step\n"
-           "  --seed N, --swipes N   random play's seed and most swipes a level (default 1 and 30)\n";
+           "  --seed N, --swipes N   random play's seed and most swipes a level (default 1 and 30)\n"
+           "  --server URL   development only: the game-server exchange talks to URL (quillon-devserver)\n"
+           "  --server-ca FILE  trust only this certificate authority for the server\n";
 }

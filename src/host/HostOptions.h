@@ -17,6 +17,8 @@ struct HostOptions {
     int frames = 600;
     /// Folder of the player's preference store; empty for the default one.
     std::string dataDir;
+    /// Folder of the game's content; empty for the built-in assets/.
+    std::string assetsDir;
     bool framesGiven = false;
     /// PNG of the last frame, drawn offscreen.
     std::string screenshot;
@@ -32,6 +34,10 @@ struct HostOptions {
     /// The bot plays these levels headless instead of a player.
     bool autoplay = false;
     LevelRange autoplayLevels;
+    /// Development only: the game server's base URL; empty keeps the exchange off.
+    std::string serverUrl;
+    /// The only certificate authority trusted for it; empty for the system's.
+    std::string serverCa;
     /// Times the bot plays through its levels.
     int loops = 1;
     /// Drawing quality: false draws the 3D pass at half size with a small shadow map (slow machines).

@@ -14,6 +14,7 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/MyWxPrefs.h"
+#include "game/online/MyHttp.h"
 #include "game/resources/GameBoot.h"
 #include "host/DesktopHost.h"
 #include "host/HostOptions.h"
@@ -51,6 +52,18 @@ int main(int argc, char** argv) {
         options.dataDir = dir;
     }
     if (!options.dataDir.empty()) MyWxPrefs::SetDataFolder(options.dataDir);
+    if (!options.serverUrl.empty()) {
+        MyHttp::sServerUrl = options.serverUrl;
+        if (!options.serverCa.empty()) MyHttp::SetTransport(HttpTransport::CreateDefault(options.serverCa));
+    }
+    if (!options.assetsDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.assetsDir, ec)) {
+            std::fprintf(stderr, "quillon: --assets %s is not a folder\n", options.assetsDir.c_str());
+            return 2;
+        }
+        qe::AssetLoader::SetDefaultRoot(options.assetsDir);
+    }
     qe::World world;
     world.screenWidth = options.width;
     world.screenHeight = options.height;

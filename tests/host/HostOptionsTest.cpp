@@ -46,6 +46,26 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
     }
 }
 
+TEST(HostOptionsServer, ADevelopmentServerNeedsAnHttpUrl) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(HostOptions::Parse({"--server", "http://127.0.0.1:8480/release", "--server-ca", "ca.pem"}, &o,
+                                   &error))
+        << error;
+    EXPECT_EQ(o.serverUrl, "http://127.0.0.1:8480/release");
+    EXPECT_EQ(o.serverCa, "ca.pem");
+    EXPECT_TRUE(HostOptions::Parse({}, &o, &error) && o.serverUrl.empty()) << "off unless asked for";
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--server"},
+                                                {"--server", "127.0.0.1:8480"},
+                                                {"--server", "ftp://h/release"},
+                                                {"--server-ca"}}) {
+        HostOptions b;
+        std::string why;
+        EXPECT_FALSE(HostOptions::Parse(bad, &b, &why)) << bad.back();
+        EXPECT_NE(why.find(bad[0]), std::string::npos) << "the message names the switch";
+    }
+}
+
 TEST(HostOptionsAutoplay, LevelsAndLoops) {
     HostOptions o;
     std::string error;
@@ -56,9 +76,20 @@ TEST(HostOptionsAutoplay, LevelsAndLoops) {
     EXPECT_EQ(o.autoplayLevels.to, 40);
     EXPECT_EQ(o.loops, 3);
 
+    HostOptions random;
+    ASSERT_TRUE(
+        HostOptions::Parse({"--random-play", "2-9", "--seed", "7", "--swipes", "12"}, &random, &error))
+        << error;
+    EXPECT_TRUE(random.autoplay && random.randomPlay);
+    EXPECT_EQ(random.autoplayLevels.from, 2);
+    EXPECT_EQ(random.autoplayLevels.to, 9);
+    EXPECT_EQ(random.seed, 7u);
+    EXPECT_EQ(random.randomSwipes, 12);
+
     HostOptions plain;
     ASSERT_TRUE(HostOptions::Parse({}, &plain, &error));
     EXPECT_FALSE(plain.autoplay);
+    EXPECT_FALSE(plain.randomPlay);
     EXPECT_EQ(plain.loops, 1);
 
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--autoplay"},
@@ -67,12 +98,40 @@ TEST(HostOptionsAutoplay, LevelsAndLoops) {
                                                 {"--autoplay", "x"},
                                                 {"--loops"},
                                                 {"--loops", "0"},
-                                                {"--loops", "2x"}}) {
+                                                {"--loops", "2x"},
+                                                {"--random-play", "0-3"},
+                                                {"--seed", "0"},
+                                                {"--swipes", "many"}}) {
         HostOptions b;
         std::string why;
         EXPECT_FALSE(HostOptions::Parse(bad, &b, &why)) << bad.back();
         EXPECT_NE(why.find(bad[0]), std::string::npos) << "the message names the switch: " << why;
     }
+}
+
+TEST(HostOptionsHelp, ListsEverySwitchTheGameTakesAndRefusesOthers) {
+    // Each switch with a value it accepts.
+    const std::vector<std::vector<std::string>> switches = {
+        {"--log-debug"},     {"--ui-debug"},       {"--quick-video"},        {"--data-dir", "d"},
+        {"--assets", "a"},   {"--frames", "2"},    {"--headless"},           {"--screenshot", "s.png"},
+        {"--size", "10x10"}, {"--showcase"},       {"--autoplay", "1-2"},    {"--loops", "2"},
+        {"--open-city"},     {"--quality", "low"}, {"--random-play", "1-2"}, {"--seed", "3"},
+        {"--swipes", "4"}};
+    std::string usage = HostOptions::Usage();
+    for (const auto& args : switches) {
+        HostOptions o;
+        std::string error;
+        EXPECT_TRUE(HostOptions::Parse(args, &o, &error)) << args[0] << ": " << error;
+        EXPECT_NE(usage.find(args[0] + " "), std::string::npos) << args[0] << " is missing from --help";
+    }
+    HostOptions assets;
+    std::string error;
+    ASSERT_TRUE(HostOptions::Parse({"--assets", "/copy/of/assets"}, &assets, &error));
+    EXPECT_EQ(assets.assetsDir, "/copy/of/assets");
+    EXPECT_FALSE(HostOptions::Parse({"--assets"}, &assets, &error));
+    EXPECT_NE(error.find("--assets"), std::string::npos);
+    EXPECT_FALSE(HostOptions::Parse({"--autoplya", "1-2"}, &assets, &error));
+    EXPECT_EQ(error, "unknown argument: --autoplya");
 }
 
 }  // namespace

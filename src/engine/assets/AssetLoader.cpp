@@ -67,8 +67,19 @@ std::shared_ptr<const Asset> AssetHandle::Result() const {
 
 // ---- loader ----
 
+namespace {
+std::string& DefaultRootSlot() {
+    static std::string root = QUILLON_ASSETS_DIR;
+    return root;
+}
+}  // namespace
+
 std::string AssetLoader::DefaultRoot() {
-    return QUILLON_ASSETS_DIR;
+    return DefaultRootSlot();
+}
+
+void AssetLoader::SetDefaultRoot(std::string root) {
+    DefaultRootSlot() = root.empty() ? std::string(QUILLON_ASSETS_DIR) : std::move(root);
 }
 
 AssetLoader::AssetLoader(std::string root, TypeRegistry& types)

@@ -64,7 +64,10 @@ class AssetLoader final : public WorldSystem {
 public:
     using Callback = std::function<void(const AssetHandle&)>;
 
+    /// The assets folder: the one given to SetDefaultRoot, else the repository's assets/.
     static std::string DefaultRoot();
+    /// Points every later loader, and the sound and document paths, at a copy of the content.
+    static void SetDefaultRoot(std::string root);
 
     /// A loader completed by Pump() calls.
     explicit AssetLoader(std::string root = DefaultRoot(), TypeRegistry& types = TypeRegistry::Global());

@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 
 namespace qe {
@@ -22,7 +23,7 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
 std::string Audio::PathOf(std::string_view keyOrPath) {
     constexpr std::string_view kPrefix = "Assets/";
     if (keyOrPath.starts_with(kPrefix))
-        return std::string(QUILLON_ASSETS_DIR) + "/" + std::string(keyOrPath.substr(kPrefix.size()));
+        return AssetLoader::DefaultRoot() + "/" + std::string(keyOrPath.substr(kPrefix.size()));
     return std::string(keyOrPath);
 }
 

@@ -7,7 +7,7 @@
 
 namespace qe {
 
-class Texture;
+struct Texture;
 
 /// Sliced keeps the sprite's border unstretched (nine pieces); Filled shows a part of the image.
 enum class ImageType { Simple, Sliced, Filled };

@@ -11,6 +11,7 @@
 #include "game/data/DataMgr.h"
 #include "game/hud/PanelHelpers.h"
 #include "game/hud/PanelOpener.h"
+#include "game/online/MyHttp.h"
 #include "game/platform/MyAndroid.h"
 #include "game/platform/SoundMgr.h"
 #include "game/platform/UMengReport.h"
@@ -146,6 +147,7 @@ void BuildMainPanel::OpenCoinShop() {
 void BuildMainPanel::ReturnToPuzzle() {
     if (leaving_) return;
     leaving_ = true;
+    if (MyHttp::Instance) MyHttp::Instance->UploadGameData(0);
     Unlisten();
     GetWorld().LoadScene(kMainScene);
     if (ManualCache::Instance) ManualCache::Instance->ReleaseBuildCityRes();

@@ -6,6 +6,7 @@
 #include "game/city/BuildUpPanel.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/PanelOpener.h"
+#include "game/meta/AddCoinPanel.h"
 #include "game/resources/ManualCache.h"
 #include "game/resources/ResCache.h"
 #include "game/resources/ResMgr.h"
@@ -21,11 +22,18 @@ BuildMgr::BuildMgr(Scene scene, DataMgr& data) : scene_(scene), data_(data), pla
     nowSelectBuildScene = data.GetBuildSceneId();
     haveSets.insert(0);
     current = this;
+    // A coin-shop payout in the city changes what every plot can afford.
+    AddCoinPanel::sCoinInsteadSign = [] {
+        if (current) current->CoinInsteadSign();
+    };
 }
 
 BuildMgr::~BuildMgr() {
     *alive_ = false;
-    if (current == this) current = nullptr;
+    if (current == this) {
+        current = nullptr;
+        AddCoinPanel::sCoinInsteadSign = {};
+    }
 }
 
 void BuildMgr::Init() {

@@ -48,6 +48,18 @@ LevelBoard::LevelBoard(int width, int height)
       occupant_(size_t(width * height), -1) {}
 
 LevelBoard LevelBoard::FromLevel(const LevelData& level) {
+    // Beyond these a coordinate would not even convert to a cell number.
+    auto absurd = [](float v) { return !std::isfinite(v) || std::fabs(v) > kMaxCoordinate; };
+    const qe::Vec4& in = level.inLayout;
+    if (absurd(in.x) || absurd(in.y) || absurd(in.z) || absurd(in.w))
+        throw BoardError("the lot bounds (inLayout) lie beyond the map");
+    if (in.z - in.x + 1 > kMaxSide || in.y - in.w + 1 > kMaxSide)
+        throw BoardError("the lot (inLayout) is wider than " + std::to_string(kMaxSide) + " cells");
+    for (const auto* list : {&level.horWallList, &level.verWallList, &level.obstacleOneOneList,
+                             &level.carBigRightList, &level.carBigDownList, &level.carMidRightList,
+                             &level.carMidDownList, &level.carSmallRightList, &level.carSmallDownList})
+        for (const auto& p : *list)
+            if (absurd(p.x) || absurd(p.z)) throw BoardError("a point lies beyond the map");
     int x0 = int(level.inLayout.x), z0 = int(level.inLayout.w);
     LevelBoard board(int(level.inLayout.z) - x0 + 1, int(level.inLayout.y) - z0 + 1);
     if (board.width_ <= 0 || board.height_ <= 0) throw BoardError("the lot bounds (inLayout) are empty");

@@ -42,6 +42,10 @@ public:
         bool sideBump = false;
     };
 
+    /// Coordinates of a level file lie within ±this; the lot's widest side is kMaxSide cells.
+    static constexpr float kMaxCoordinate = 100000;
+    static constexpr int kMaxSide = 256;
+
     /// Empty lot of `width` × `height` cells.
     LevelBoard(int width, int height);
     /// The lot of a level file; cars in id order (big-right, big-down, mid-right, mid-down, small-right,

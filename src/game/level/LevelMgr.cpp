@@ -15,6 +15,7 @@
 #include "game/data/DataMgr.h"
 #include "game/hud/LevelHud.h"
 #include "game/level/CameraAdapter.h"
+#include "game/level/LevelRules.h"
 #include "game/level/LevelTypes.h"
 #include "game/resources/ManualCache.h"
 #include "game/resources/ResMgr.h"
@@ -27,6 +28,7 @@
 #include "game/traffic/PersonPatrol.h"
 #include "game/traffic/PoleUpCheck.h"
 #include "game/traffic/TurnCar.h"
+#include "game/ui/ToastUtils.h"
 #include "game/ui/UIMgr.h"
 
 namespace {
@@ -131,8 +133,31 @@ void LevelMgr::LoadLevel() {
         return;
     }
     int n = DontDestroy::CalculateLoadedLevel(player->GetLevel(), 2);
-    const LevelDataSO* file = app->GetLevelData(n);
-    if (!file) return;
+    // A file that does not read or breaks the lot rules would build a level no one can trust: it is
+    // skipped, and the player goes on with the next.
+    auto trusted = [app](int file) -> const LevelDataSO* {
+        const LevelDataSO* level = app->GetLevelData(file);
+        if (!level) return nullptr;
+        std::vector<std::string> faults = LevelRules::Faults(*level);
+        for (const std::string& fault : faults) qe::Log::Error(qe::Format("levels/lv_{0}: {1}", file, fault));
+        return faults.empty() ? level : nullptr;
+    };
+    const LevelDataSO* file = trusted(n);
+    for (int skipped = 0; !file; ++skipped) {
+        if (skipped == kMaxSkippedFiles) {
+            AbandonLevel(player->GetLevel(), qe::Format("{0} 个关卡文件都有误", kMaxSkippedFiles));
+            return;
+        }
+        qe::Log::Error(
+            qe::Format("===>关卡 {0} 的文件 levels/lv_{1} 有误, 跳到下一关", player->GetLevel(), n));
+        if (ToastUtils* toast = ToastUtils::Instance)
+            toast->Tips(qe::Format(kLevelSkipped, player->GetLevel()));
+        player->SetLevel(player->GetLevel() + 1);
+        n = DontDestroy::CalculateLoadedLevel(player->GetLevel(), 2);
+        file = trusted(n);
+        if (file)
+            if (LevelHud* hud = LevelHud::Instance) hud->FreshShowData(true);
+    }
     auto data = std::make_shared<LevelDataSO>(*file);
 
     nowCarNums = data->allCarNums;
@@ -144,6 +169,8 @@ void LevelMgr::LoadLevel() {
     firstEnterGame = false;
 
     qe::Object* root = World().CreateObject(qe::Format("Level{0}", n));
+    abandoned = false;
+    nowLevelObj = root;
     if (player->GetSaveTemp()) {
         int k = 0;
         data = std::make_shared<LevelDataSO>(GetNewLevelData(*data, k));
@@ -165,8 +192,12 @@ void LevelMgr::LoadLevel() {
 
     qe::Object* wallPar = root->CreateChild("WallPar");
     auto verWall = Res().Load("VerWall");
-    for (const Vec3& p : d->verWallList) Spawn(*verWall, wallPar, p);
     auto horWall = Res().Load("HorWall");
+    if ((!verWall && !d->verWallList.empty()) || (!horWall && !d->horWallList.empty())) {
+        AbandonLevel(n, qe::Format("模板 {0} 无法加载", !verWall ? "VerWall" : "HorWall"));
+        return;
+    }
+    for (const Vec3& p : d->verWallList) Spawn(*verWall, wallPar, p);
     for (const Vec3& p : d->horWallList) Spawn(*horWall, wallPar, p);
 
     Res().AsyncLoad("ControlPole", WhileAlive([this, rootRef, d](AssetRefMgrString::Asset a) {
@@ -188,6 +219,7 @@ void LevelMgr::LoadLevel() {
     allCarPar = root->CreateChild("CarPar");
     if (ManualCache* manual = ManualCache::Instance)
         manual->LoadCarRes(player->CarIndex(), WhileAlive([this, d] { CarStep(d); }));
+    if (abandoned) return;  // the cars were at hand and could not be built
 
     qe::Ref<qe::Object> obstaclePar(root->CreateChild("ObstaclePar"));
     computeAllSuccessOb = 0;
@@ -204,7 +236,14 @@ void LevelMgr::LoadLevel() {
     auto personPack = Res().Load("PackPerson");
     Res().AsyncLoad(qe::Format("PackPerson{0}", player->PersonIndex() + 1),
                     WhileAlive([this, d, personPack](AssetRefMgrString::Asset a) {
-                        if (auto model = AsTemplate(a)) PersonStep(d, *personPack, *model);
+                        auto model = AsTemplate(a);
+                        if (!personPack || !model) {
+                            if (!d->humanList.empty())
+                                qe::Log::Error(qe::Format(
+                                    "level {0}: no pedestrian template, so no pedestrians", d->level));
+                            return;
+                        }
+                        PersonStep(d, *personPack, *model);
                     }));
 
     BuildTurnBoxes(root, *d);
@@ -227,6 +266,18 @@ void LevelMgr::LoadLevel() {
                             if (auto* ps = snow->GetComponentInChildren<qe::ParticleSystem>()) ps->Play();
                         }));
     }
+}
+
+void LevelMgr::AbandonLevel(int level, const std::string& why) {
+    qe::Log::Error(qe::Format("===>关卡 {0} 无法搭建: {1}, 本关不开始", level, why));
+    abandoned = true;
+    if (qe::Object* root = nowLevelObj.Get()) World().Destroy(root);
+    nowLevelObj = nullptr;
+    allCarPar = nullptr;
+    canRemoveList.clear();
+    nowCarNums = 0;
+    if (UIMgr* ui = App::GetUIMgr()) ui->Close("StartPanel");
+    if (ToastUtils* toast = ToastUtils::Instance) toast->Tips(kLevelBroken);
 }
 
 LevelDataSO LevelMgr::GetNewLevelData(const LevelDataSO& data, int& newCarNums) {
@@ -431,9 +482,23 @@ void LevelMgr::CarStep(const Data& data) {
     if (!par) return;
     LoadCarMaterials();
     int n = Player()->CarIndex() + 1;
+    // Every car counts toward the win: a kind that cannot be built makes the level unplayable.
+    std::vector<std::pair<std::shared_ptr<const qe::TemplateAsset>, std::shared_ptr<const qe::TemplateAsset>>>
+        built;
     for (const CarKind& kind : kCarKinds) {
-        auto model = ManualCache::Instance->SyncGet(qe::Format("{0}{1}", kind.modelPrefix, n));
-        ProduceCar(data.get()->*kind.list, par, *Res().Load(kind.templateName), kind.templateName, *model);
+        std::string modelName = qe::Format("{0}{1}", kind.modelPrefix, n);
+        auto model = ManualCache::Instance->SyncGet(modelName);
+        auto pack = Res().Load(kind.templateName);
+        if ((!model || !pack) && !(data.get()->*kind.list).empty()) {
+            AbandonLevel(data->level, qe::Format("模板 {0} 无法加载", !pack ? kind.templateName : modelName));
+            return;
+        }
+        built.emplace_back(pack, model);
+    }
+    for (size_t i = 0; i < built.size(); ++i) {
+        const CarKind& kind = kCarKinds[i];
+        if (built[i].first && built[i].second)
+            ProduceCar(data.get()->*kind.list, par, *built[i].first, kind.templateName, *built[i].second);
     }
 }
 

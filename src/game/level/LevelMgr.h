@@ -20,6 +20,7 @@
 #include "engine/tween/Tween.h"
 #include "game/hud/LevelControl.h"
 #include "game/level/CarTempData.h"
+#include "game/level/LevelBoard.h"
 #include "game/level/LevelDataSO.h"
 
 class App;
@@ -33,6 +34,10 @@ class Component;
 
 class LevelMgr : public LevelControl {
 public:
+    static constexpr const char* kLevelBroken = "本关内容已损坏，无法开始";
+    static constexpr const char* kLevelSkipped = "第{0}关的关卡文件有误，已跳到下一关";
+    /// Broken level files skipped in a row before the level manager gives up.
+    static constexpr int kMaxSkippedFiles = 10;
     static constexpr float kFovy = 45;
     static constexpr float kFlightSeconds = 1;
     /// Aspect 9:16 keeps the camera this much closer to the lot than on 9:20.
@@ -76,6 +81,8 @@ public:
 
     // Construction state.
     qe::Ref<qe::Object> nowLevelObj;
+    /// The current level could not be built and is not played.
+    bool abandoned = false;
     qe::Vec4 outValue{0, 0, 0, 0};
     qe::Ref<ControlPole> controlPole;
     qe::Ref<qe::Object> allCarPar;
@@ -127,6 +134,7 @@ public:
     /// Drops car `id` from the lot's list; with `removeObj`, sends a random car of the lot out through
     /// everything.
     void RemoveCar(bool removeObj, int id) override;
+    bool Playable() const override { return !abandoned; }
     void OnlyRemoveCar(int id);
     /// One car has got out; the last one wins the level.
     void DecreaseAndCheckCarNums();
@@ -153,6 +161,15 @@ public:
     void ShowCarArrow();
     void ChangeCarShowArrow();
 
+    static constexpr const char* kHintNone = "当前局面无解";
+    void ShowHint() override;
+    /// Takes the hint's arrow away (the next swipe does).
+    void ClearHint();
+    /// The car the hint's arrow stands on, or null.
+    Car* HintCar() const { return hintCar_.Get(); }
+    /// The way the hint's arrow points.
+    SwipeDir HintDir() const { return hintDir_; }
+
 private:
     using Data = std::shared_ptr<const LevelDataSO>;
 
@@ -168,6 +185,9 @@ private:
                      const qe::TemplateAsset& res, qe::Object* par, float offsetx);
     void GateStep(qe::Ref<qe::Object> root, const Data& data, const qe::TemplateAsset& res);
     void CarStep(const Data& data);
+    /// A level whose templates do not load is not played half-built: what was built goes, and the
+    /// player is told.
+    void AbandonLevel(int level, const std::string& why);
     void ProduceCar(const std::vector<qe::Vec3>& carList, qe::Object* par, const qe::TemplateAsset& res,
                     const std::string& name, const qe::TemplateAsset& realCarRes);
     qe::Routine ProduceObstacle(qe::Ref<qe::Object> obstaclePar, Data data);
@@ -189,6 +209,11 @@ private:
     }
 
     qe::Component& owner_;
+    qe::Ref<Car> hintCar_;
+    SwipeDir hintDir_ = SwipeDir::Up;
+    qe::RoutineHandle hintWait_;
+    qe::Routine HintWhenResting(qe::Ref<qe::Object> level);
+    void ShowHintNow();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::mt19937 random_{20261222u};
     std::vector<std::shared_ptr<qe::Material>> carMats_;

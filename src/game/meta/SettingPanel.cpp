@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/PanelOpener.h"
+#include "game/online/SubcribeDialog.h"
 #include "game/platform/MyAndroid.h"
 #include "game/platform/SoundMgr.h"
 #include "game/shell/App.h"
@@ -38,11 +39,14 @@ void SettingPanel::OnCreate() {
         {yinsiBtn.Get(), &SettingPanel::Btn_Yinsi},
         {fuwuBtn.Get(), &SettingPanel::Btn_Fuwu},
         {debugAddCoinBtn.Get(), &SettingPanel::Btn_DebugAddCoin}};
-    for (auto [button, fn] : own)
-        if (button)
-            button->onClick.AddListener([self, fn] {
+    // Named copies, not structured bindings: the browser build's compiler cannot capture those.
+    for (const auto& entry : own) {
+        auto fn = entry.second;
+        if (entry.first)
+            entry.first->onClick.AddListener([self, fn] {
                 if (self) (self.Get()->*fn)();
             });
+    }
 }
 
 void SettingPanel::OnStart() {
@@ -90,7 +94,7 @@ void SettingPanel::Btn_Share() {
 
 void SettingPanel::Btn_Subcribe() {
     PlayBtnSound();
-    PanelOpener::Open(kSubcribeDialog, UIType::Pop);
+    SubcribeDialog::Open();
 }
 
 void SettingPanel::Btn_Yinsi() {

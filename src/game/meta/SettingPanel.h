@@ -13,7 +13,6 @@ public:
     static constexpr float kPopSeconds = 0.3f;
     static constexpr int kDebugCoins = 100000;
     static constexpr const char* kDebugCoinTip = "添加100000金币成功!";
-    static constexpr const char* kSubcribeDialog = "rk_SubcribeDialog";
 
     qe::Ref<qe::Button> backBtn, soundOpenBtn, soundCloseBtn, vibrateOpenBtn, vibrateCloseBtn;
     qe::Ref<qe::Button> shareBtn, subcribeBtn, yinsiBtn, fuwuBtn, debugAddCoinBtn;

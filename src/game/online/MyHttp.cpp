@@ -90,8 +90,10 @@ std::shared_ptr<HttpJob> MyHttp::StartJob(HttpRequest request) {
 qe::Routine MyHttp::Await(std::shared_ptr<HttpJob> job, std::function<void(const HttpReply&)> done) {
     qe::World* world = &GetWorld();
     double giveUp = world->time.unscaledTime + m_TimeoutMs / 1000.0 + kGiveUpSlack;
+    // Only plain pointers in the wait's condition: GCC 12 may destroy a co_await operand's temporaries twice.
+    const HttpJob* pending = job.get();
     co_await qe::WaitUntil(
-        [job, world, giveUp] { return job->Done() || world->time.unscaledTime >= giveUp; });
+        [pending, world, giveUp] { return pending->Done() || world->time.unscaledTime >= giveUp; });
     if (job->Done()) {
         done(job->Reply());
     } else {
@@ -148,7 +150,9 @@ qe::Routine MyHttp::LoadRemoteTexture(std::string url, TextureCallback callback)
     HttpRequest request{HttpRequest::Method::Get, url};
     request.maxBytes = kMaxAvatarBytes;
     HttpReply reply;
-    co_await Await(StartJob(std::move(request)), [&reply](const HttpReply& r) { reply = r; });
+    std::shared_ptr<HttpJob> job = StartJob(std::move(request));
+    std::function<void(const HttpReply&)> keep = [&reply](const HttpReply& r) { reply = r; };
+    co_await Await(job, keep);
     if (!reply.ok) {
         MyLog::Error(qe::Format("====>头像下载失败 {0}: {1}", url, reply.error));
         co_return;

@@ -12,7 +12,7 @@
 #include "game/online/RankData.h"
 
 namespace qe {
-class Texture;
+struct Texture;
 }
 
 class MyHttp : public qe::Component {

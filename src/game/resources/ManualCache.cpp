@@ -17,12 +17,14 @@ void ManualCache::OnCreate() {
     qe::AssetLoader* loader = qe::AssetLoader::Current();
     std::optional<std::string> text = loader ? loader->ReadText(m_manualListKey) : std::nullopt;
     if (!text) {
+        fault_ = m_manualListKey + ": cannot be read";
         MyLog::Error("====> 资源目录 " + m_manualListKey + " 读取失败!");
         return;
     }
     try {
         m_dict = ResCatalog::Parse(*text, m_manualListKey);
     } catch (const ResCatalog::Error& e) {
+        fault_ = e.what();
         MyLog::Error(e.what());
     }
 }

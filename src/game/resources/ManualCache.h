@@ -36,6 +36,8 @@ public:
     void ReleaseBuildCityRes();
 
     bool Contains(const std::string& name) const { return m_dict.contains(name); }
+    /// What is wrong with the list, when it did not read; empty when it did.
+    const std::string& CatalogFault() const { return fault_; }
     int CurLoadedCarIndex() const { return _curLoadedCarIndex; }
     const std::string& CurSceneType() const { return _curSceneType; }
 
@@ -54,5 +56,6 @@ private:
     std::string _curSceneType;
     std::string _oldSceneType;
     std::map<std::string, std::string> m_dict;
+    std::string fault_;
     std::set<std::string> _buildKeys;
 };

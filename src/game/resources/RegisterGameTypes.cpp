@@ -1,12 +1,16 @@
 #include "game/resources/RegisterGameTypes.h"
 
 #include "game/city/BuildApp.h"
+#include "game/city/BuildExpress.h"
 #include "game/city/BuildFrontPanel.h"
+#include "game/city/BuildItem.h"
 #include "game/city/BuildLoadingPanel.h"
 #include "game/city/BuildMainPanel.h"
 #include "game/city/BuildSelectPanel.h"
+#include "game/city/BuildUpPanel.h"
 #include "game/city/ControlCamera.h"
 #include "game/city/MyController.h"
+#include "game/city/UpSignControl.h"
 #include "game/diagnostics/DiagnosticsTypes.h"
 #include "game/hud/FailNextPanel.h"
 #include "game/hud/FailPanel.h"
@@ -97,6 +101,30 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
     // In-level panels: the HUD finds its children by name, the others are pointed at them.
     types.RegisterComponent<HomePanel>("HomePanel");
 
+    // The city's buildings, their upgrade panel and the marks that follow them on screen.
+    types.RegisterComponent<BuildItem>("BuildItem");
+    types.RegisterComponent<UpSignControl>("UpSignControl");
+    types.RegisterComponent<BuildExpress>("BuildExpress");
+    types.RegisterComponent<BuildUpPanel>("BuildUpPanel")
+        .Field("maskTra", &BuildUpPanel::maskTra)
+        .Field("need", &BuildUpPanel::need)
+        .Field("needObj", &BuildUpPanel::needObj)
+        .Field("noNeedObj", &BuildUpPanel::noNeedObj)
+        .Field("buildUpBtn", &BuildUpPanel::buildUpBtn)
+        .Field("activeObj", &BuildUpPanel::activeObj)
+        .Field("invalidObj", &BuildUpPanel::invalidObj)
+        .Field("closeBtn", &BuildUpPanel::closeBtn)
+        .Field("iconPar", &BuildUpPanel::iconPar)
+        .Field("levelDes", &BuildUpPanel::levelDes)
+        .Field("levelSlider", &BuildUpPanel::levelSlider)
+        .Field("leftTra", &BuildUpPanel::leftTra)
+        .Field("rightTra", &BuildUpPanel::rightTra)
+        .Field("arrowsTra", &BuildUpPanel::arrowsTra)
+        .Field("upCircleTra", &BuildUpPanel::upCircleTra)
+        .Field("effectCostTime", &BuildUpPanel::effectCostTime)
+        .Field("arrowsAwait", &BuildUpPanel::arrowsAwait)
+        .Field("arrowsUp", &BuildUpPanel::arrowsUp);
+
     // The city scene's shell, camera and panels.
     types.RegisterComponent<BuildApp>("BuildApp");
     types.RegisterComponent<MyController>("MyController")
@@ -111,7 +139,9 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
     types.RegisterComponent<BuildFrontPanel>("BuildFrontPanel")
         .Field("m_ObjBigWhite", &BuildFrontPanel::m_ObjBigWhite)
         .Field("mainImg", &BuildFrontPanel::mainImg);
-    types.RegisterComponent<StartPanel>("StartPanel").Field("beginSize", &StartPanel::beginSize);
+    types.RegisterComponent<StartPanel>("StartPanel")
+        .Field("beginSize", &StartPanel::beginSize)
+        .Field("parText", &StartPanel::parText);
     types.RegisterRecord<RoulettePanel>("RoulettePanel")
         .Field("selectTra", &RoulettePanel::selectTra)
         .Field("getNumsText", &RoulettePanel::getNumsText)
@@ -128,6 +158,7 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("expressTra", &WinPanel::expressTra)
         .Field("lockTra", &WinPanel::lockTra)
         .Field("awarkLevelText", &WinPanel::awarkLevelText)
+        .Field("starTra", &WinPanel::starTra)
         .Field("selectGetTra", &WinPanel::selectGetTra);
     types.RegisterComponent<FailNextPanel>("FailNextPanel")
         .Base<RoulettePanel>()
@@ -141,7 +172,8 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("m_ImgIc", &FailPanel::m_ImgIc);
     types.RegisterEnum<HomeFunctionType>("HomeFunctionType", {{"RemoveCar", HomeFunctionType::RemoveCar},
                                                               {"AddWalk", HomeFunctionType::AddWalk},
-                                                              {"AddTime", HomeFunctionType::AddTime}});
+                                                              {"AddTime", HomeFunctionType::AddTime},
+                                                              {"Hint", HomeFunctionType::Hint}});
     types.RegisterComponent<ItemRemovePop>("ItemRemovePop")
         .Field("homeFunctionType", &ItemRemovePop::homeFunctionType)
         .Field("getBtn", &ItemRemovePop::getBtn)

@@ -40,12 +40,17 @@ std::string ResCache::ReadCatalogText(const std::string& key) const {
 }
 
 void ResCache::OnStart() {
+    // Without its catalogues the game cannot open the puzzle scene: the loading screen says why and
+    // the start-up stops there, before any name is looked up in a list that did not read.
     try {
         m_dict = ResCatalog::Parse(_resListText, m_resListKey);
+        if (!m_resQueueListKey.empty()) ResCatalog::Parse(_resQueueListText, m_resQueueListKey);
     } catch (const ResCatalog::Error& e) {
-        // Without its catalogue the game cannot open the puzzle scene; say why and stay on the loading
-        // screen.
-        MyLog::Error(e.what());
+        fault_ = e.what();
+    }
+    if (fault_.empty() && ManualCache::Instance) fault_ = ManualCache::Instance->CatalogFault();
+    if (!fault_.empty()) {
+        MyLog::Error("====> 游戏无法开始: " + fault_);
         return;
     }
     StartRoutine(LoadTemplateList());

@@ -29,6 +29,8 @@ public:
 
     /// Share of the template list loaded so far, 0..1.
     float percent() const { return _percent; }
+    /// Why the start-up cannot go on (a catalogue that does not read); empty while all is well.
+    const std::string& Fault() const { return fault_; }
     /// The key of a name of the template list, else of the resource queue list; throws std::out_of_range
     /// "unknow key:<name>!" for any other name.
     std::string GetValue(const std::string& name) const;
@@ -60,4 +62,5 @@ private:
     std::map<std::string, std::string> m_resQueueDict;
     std::string _resListText;
     std::string _resQueueListText;
+    std::string fault_;
 };

@@ -131,7 +131,7 @@ std::vector<ResCatalogCheck::Request> ResCatalogCheck::BuiltNames() {
 
 std::vector<ResCatalogCheck::Request> ResCatalogCheck::RequestsInSource(const std::string& sourceDir) {
     static const std::regex call(
-        R"((?:\.|->)\s*(LoadUIRes|LoadUIPopRes|AsyncLoadUIRes|AsyncLoadUIPopRes|Load|LoadMat|AsyncLoad|SyncGet|SyncGetMat|LoadBuildCity)\s*\(\s*"([^"\\]*)\")");
+        R"((?:\.|->)\s*(LoadUIRes|LoadUIPopRes|AsyncLoadUIRes|AsyncLoadUIPopRes|Load|LoadMat|AsyncLoad|SyncGet|SyncGetMat|LoadBuildCity)\s*\(\s*"([^"\\]*)\"|PanelOpener::(Open|OpenNow)\s*\(\s*"([^"\\]*)\")");
     static const std::map<std::string, Need> needs = {
         {"LoadUIRes", Need::Resident},
         {"LoadUIPopRes", Need::Resident},
@@ -143,6 +143,9 @@ std::vector<ResCatalogCheck::Request> ResCatalogCheck::RequestsInSource(const st
         {"SyncGet", Need::Manual},
         {"SyncGetMat", Need::Manual},
         {"LoadBuildCity", Need::Manual},
+        // The panel opener fetches a screen asynchronously, or at once from the resident list.
+        {"Open", Need::Catalogued},
+        {"OpenNow", Need::Resident},
     };
     std::vector<Request> out;
     std::error_code ec;
@@ -154,10 +157,12 @@ std::vector<ResCatalogCheck::Request> ResCatalogCheck::RequestsInSource(const st
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
             for (std::sregex_iterator m(line.begin(), line.end(), call), end; m != end; ++m) {
-                std::string name = (*m)[2];
+                bool opener = (*m)[3].matched;
+                std::string name = opener ? (*m)[4] : (*m)[2];
+                std::string how = opener ? (*m)[3] : (*m)[1];
                 // Keys and paths ("Assets/...", "levels/lv_1") go to other loaders.
                 if (name.empty() || name.find_first_of("/.") != std::string::npos) continue;
-                out.push_back({name, needs.at((*m)[1]), qe::Format("{0}:{1}", path.string(), number)});
+                out.push_back({name, needs.at(how), qe::Format("{0}:{1}", path.string(), number)});
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UITween.h"
 #include "game/resources/ResCache.h"
 
@@ -27,6 +28,20 @@ void Loading::OnStart() {
 
 void Loading::Update() {
     m_elpasedTime += GetWorld().time.delta;
+    if (!faultShown_ && ResCache::Instance && !ResCache::Instance->Fault().empty())
+        ShowFault(ResCache::Instance->Fault());
+}
+
+void Loading::ShowFault(const std::string& fault) {
+    faultShown_ = true;
+    qe::Object* panel = GetObject().CreateChild("Fault");
+    auto* rect = panel->AddComponent<qe::RectTransform>();
+    rect->StretchOverParent();
+    auto* text = panel->AddComponent<qe::Text>();
+    text->text = std::string(kFault) + "\n" + fault;
+    text->fontSize = 28;
+    text->alignment = qe::TextAnchor::MiddleCenter;
+    text->color = {1, 1, 1, 1};
 }
 
 float Loading::Bar() const {

@@ -6,6 +6,8 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Slider.h"
 
+#include <string>
+
 class Loading : public qe::Component {
 public:
     static constexpr float kFakeSeconds = 1.0f;
@@ -27,6 +29,8 @@ public:
     bool m_isFakeProgress = false;
     float m_elpasedTime = 0;
 
+    static constexpr const char* kFault = "游戏内容已损坏，无法开始";
+
     void OnStart() override;
     void Update() override;
 
@@ -36,4 +40,7 @@ private:
     void Puff();
     float Bar() const;
     void SetBar(float v);
+    void ShowFault(const std::string& fault);
+
+    bool faultShown_ = false;
 };

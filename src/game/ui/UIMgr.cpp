@@ -57,19 +57,28 @@ qe::Object* UIMgr::Place(const qe::TemplateAsset& tpl, qe::Object* layer, bool r
 std::shared_ptr<const qe::TemplateAsset> UIMgr::CachedTemplate(const std::string& key) {
     if (auto it = uiRes.find(key); it != uiRes.end()) return it->second;
     auto tpl = resMgr_.Load(key);
-    if (!tpl) throw std::runtime_error(qe::Format("UIMgr: {0} is not an object template", key));
+    // A catalogued screen whose file is broken: the loader has said what is wrong with the file; the
+    // caller gets no screen and the game goes on without it.
+    if (!tpl) {
+        MyLog::Error(qe::Format("UIMgr: {0} is not an object template", key));
+        return nullptr;
+    }
     uiRes[key] = tpl;
     return tpl;
 }
 
 qe::Object* UIMgr::LoadUIRes(const std::string& key, UIType type) {
-    qe::Object* ins = Place(*CachedTemplate(key), Layer(type), true);
+    auto tpl = CachedTemplate(key);
+    if (!tpl) return nullptr;
+    qe::Object* ins = Place(*tpl, Layer(type), true);
     uiIns[key] = ins;
     return ins;
 }
 
 qe::Object* UIMgr::LoadUIPopRes(const std::string& key, UIType type) {
-    qe::Object* ins = Place(*CachedTemplate(key), PopLayer(type), false);
+    auto tpl = CachedTemplate(key);
+    if (!tpl) return nullptr;
+    qe::Object* ins = Place(*tpl, PopLayer(type), false);
     if (ins) popQueue.emplace_back(ins);
     return ins;
 }

@@ -1,10 +1,12 @@
 // quillon-city check [--root DIR]: the shipped city catalogues read, checked and held to the content rules
 // (seven cities of 12-20 buildings in 3-6 areas; city 1 starts at id 1 with a building open after level 3
-// that needs nothing); every fault is printed, exit status 1 on any.
+// that needs nothing), and every stage model, plot floor and stage icon a building asks for exists; every
+// fault is printed, exit status 1 on any.
 // quillon-city curve [--root DIR] [--earn N]: coins each city costs, in all and added up, against the level
 // after which a player earning N coins a level (300 unless given) could have paid for it.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +16,8 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "game/city/BuildCatalog.h"
+#include "game/city/BuildUpPanel.h"
+#include "game/resources/ResCatalog.h"
 
 namespace {
 
@@ -65,6 +69,40 @@ std::vector<std::string> ContentFaults(const std::map<int, BuildData>& builds) {
         for (int need : first->second.needUnlockIds)
             if (need != 0)
                 faults.push_back(qe::Format("{0}: building 1 needs building {1}", kBuildKey, need));
+    }
+    return faults;
+}
+
+// The names the city builds from each entry, each in the catalogue its loader reads, and the icons on disk.
+std::vector<std::string> NameFaults(const std::map<int, BuildData>& builds, const qe::AssetLoader& loader,
+                                    const std::string& root) {
+    std::vector<std::string> faults;
+    auto catalogue = [&](const char* key) {
+        auto text = loader.ReadText(key);
+        try {
+            return text ? ResCatalog::Parse(*text, key) : std::map<std::string, std::string>{};
+        } catch (const ResCatalog::Error& e) {
+            faults.push_back(e.what());
+            return std::map<std::string, std::string>{};
+        }
+    };
+    auto manual = catalogue("Assets/Quillon/Config/ManualList.xml");
+    auto general = catalogue("Assets/Quillon/Config/ResQueueList.xml");
+    for (auto& [name, key] : catalogue("Assets/Quillon/Config/ResList.xml")) general[name] = key;
+    for (const auto& [id, b] : builds) {
+        auto need = [&](const std::map<std::string, std::string>& in, const char* list,
+                        const std::string& name) {
+            if (!in.contains(name))
+                faults.push_back(
+                    qe::Format("{0}: building {1} asks for {2}, which {3} lacks", kBuildKey, id, name, list));
+        };
+        for (int stage = 1; stage <= 3; ++stage) {
+            need(manual, "ManualList", qe::Format("PackBuild{0}_{1}", b.buildType, stage));
+            std::string icon = qe::Format(BuildUpPanel::kIconPath, b.buildType, stage);
+            if (!std::filesystem::exists(root + "/" + icon.substr(std::string("Assets/").size())))
+                faults.push_back(qe::Format("{0}: building {1} has no icon {2}", kBuildKey, id, icon));
+        }
+        need(general, "ResQueueList", qe::Format("PackUnlockFloor_{0}", b.buildLockType));
     }
     return faults;
 }
@@ -124,6 +162,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "curve") return Curve(builds, earn);
     std::vector<std::string> faults = ContentFaults(builds);
+    for (std::string& f : NameFaults(builds, loader, root)) faults.push_back(std::move(f));
     for (const std::string& f : faults) std::printf("%s\n", f.c_str());
     std::printf("%zu buildings, %zu areas, %zu faults\n", builds.size(), areas.size(), faults.size());
     return faults.empty() ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "tools/levelc/LevelCompiler.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -234,4 +236,19 @@ CompileResult LevelCompiler::Compile(const TmxMap& map, const CompileOptions& op
     r.playSeconds = SolutionTimer::PlaySeconds(r.data, r.solution.moves);
     SetBudgets(r.data, r.solution, options, r.playSeconds);
     return r;
+}
+
+int LevelCompiler::LevelOfFileName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    size_t a = name.find_first_of("0123456789");
+    if (a == std::string::npos) return 0;
+    size_t b = name.find_first_not_of("0123456789", a);
+    std::string digits = name.substr(a, b == std::string::npos ? std::string::npos : b - a);
+    int level = 0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
+    if (ec != std::errc() || ptr != digits.data() + digits.size())
+        throw LevelCompileError(path + ": the number " + digits +
+                                " in the file name is too large for a level; "
+                                "give --level N");
+    return level;
 }

@@ -40,6 +40,9 @@ public:
     /// The level without budgets (`time` and `walk` 0). Throws LevelCompileError naming the map and the
     /// fault.
     static LevelDataSO Build(const TmxMap& map, int level);
+    /// The first number in the name of `path` (after its last '/'), the level a map is by default; 0 when
+    /// it has none. Throws LevelCompileError when that number is beyond int.
+    static int LevelOfFileName(const std::string& path);
     /// Build, solve and set the budgets; throws LevelCompileError when the lot cannot be emptied.
     static CompileResult Compile(const TmxMap& map, const CompileOptions& options);
     /// Budgets from a solved level.

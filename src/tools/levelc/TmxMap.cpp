@@ -23,6 +23,10 @@ TmxMap TmxMap::Parse(const std::string& text, const std::string& fileName) {
     m.width = root.attribute("width").as_int();
     m.height = root.attribute("height").as_int();
     if (m.width <= 0 || m.height <= 0) throw TmxError(fileName + ": the map has no width or height");
+    if (m.width > kMaxSide || m.height > kMaxSide)
+        throw TmxError(fileName + ": the map is " + std::to_string(m.width) + " by " +
+                       std::to_string(m.height) + " tiles, more than " + std::to_string(kMaxSide) +
+                       " a side");
     for (pugi::xml_node p : root.child("properties").children("property"))
         m.properties[p.attribute("name").value()] = p.attribute("value").value();
     for (pugi::xml_node node : root.children("layer")) {

@@ -22,6 +22,9 @@ public:
     /// Parses map text; `fileName` labels errors.
     static TmxMap Parse(const std::string& text, const std::string& fileName);
 
+    /// Widest side of a map the tools read; beyond it the cell count would not even fit an int.
+    static constexpr int kMaxSide = 4096;
+
     int width = 0;   ///< columns
     int height = 0;  ///< rows
     std::string fileName;

@@ -45,12 +45,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quillon-levelc MAP.tmx LEVEL.json [--level N] [--slack N]\n");
         return 2;
     }
-    if (!levelGiven) {
-        std::smatch m;
-        std::string name = input.substr(input.find_last_of('/') + 1);
-        if (std::regex_search(name, m, std::regex("(\\d+)"))) options.level = std::stoi(m[1]);
-    }
     try {
+        if (!levelGiven)
+            if (int level = LevelCompiler::LevelOfFileName(input); level > 0) options.level = level;
         CompileResult r = LevelCompiler::Compile(TmxMap::Load(input), options);
         std::ofstream out(output, std::ios::binary | std::ios::trunc);
         out << r.data.ToJson() << '\n';

@@ -11,14 +11,14 @@ namespace {
 
 void Usage() {
     std::puts(
-        "usage: quillon-mapgen [--dataFolder DIR] [--seed N] [--noWait] [--maxAttempts N] [--SETTING VALUE "
+        "usage: quillon-mapgen [--assets DIR] [--seed N] [--noWait] [--maxAttempts N] [--SETTING VALUE "
         "...]\n"
         "Reads DIR/DevRes/Data/LevelModel.tmx and PeopleModel.txt, writes "
         "DIR/DevRes/Data/NewMaps/<name><n>.tmx.\n"
         "Settings: needMapNums crowedRate wrongProduceTimes produceSmallSet produceMiddleSet produceBigSet\n"
         "  produceObstacleMinSet produceObstacleMaxSet levelFileName levelFileStartIndex levelPeopleNums\n"
         "  emptyWall minNeedCar inWidth inLength outWidth outLength startPeopleIndex\n"
-        "DIR defaults to the game's assets folder.");
+        "DIR (also --dataFolder DIR) defaults to the game's assets folder.");
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         }
         std::string name = arg.substr(2), value = argv[++i];
         try {
-            if (name == "dataFolder")
+            if (name == "dataFolder" || name == "assets")
                 gen.dataFolder = value;
             else if (name == "levelFileName")
                 gen.levelFileName = value;

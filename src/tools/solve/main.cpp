@@ -31,7 +31,12 @@ int main(int argc, char** argv) {
         std::ostringstream text;
         text << in.rdbuf();
         LevelDataSO level = LevelDataSO::FromJson(text.str(), input);
-        LevelBoard board = LevelBoard::FromLevel(level);
+        LevelBoard board(1, 1);
+        try {
+            board = LevelBoard::FromLevel(level);
+        } catch (const BoardError& e) {
+            throw std::runtime_error(input + ": " + e.what());
+        }
         SolveResult r = LevelSolver::Solve(board, options);
         if (!r.solved) {
             std::printf("%s: %s\n", input.c_str(),

@@ -8,17 +8,34 @@
 #include "game/data/DataMgr.h"
 #include "game/data/MyWxPrefs.h"
 #include "game/online/ServerData.h"
+#include "game/resources/ResCache.h"
 
 namespace {
 
 constexpr int64_t kDay = 24LL * 3600 * 1000;
 constexpr int64_t kToday = 20440 * kDay + 9 * 3600 * 1000;  // 09:00 local
 
+// Two cities: buildings 1 and 2 in city 1, building 3 in city 2.
+std::string Building(int city, int id) {
+    return qe::Format(
+        R"(<B CityID="{0}" AreaID="1" BuildingID="{1}" Lv1Coins="10" Lv2Coins="20" Lv3Coins="30" UnlockLevelNum="1" )"
+        R"(BuildName="b" BuildPosX="1" BuildPosY="2" ScaleType="build1" UnlockScaleType="1" ScaleTypedown="builddown1"/>)",
+        city, id);
+}
+
 class ServerSnapshot : public ::testing::Test {
 protected:
     void SetUp() override {
         qe::Log::SetQuiet(true);
         world.SetClock(kToday);
+        auto* cache = world.CreateObject("ResCache")->AddComponent<ResCache>();
+        cache->m_buildCatalogKey = "BuildData.xml";
+        cache->m_buildSceneAreaCatalogKey = "AreaData.xml";
+        cache->m_buildCatalogText =
+            "<BuildData>" + Building(1, 1) + Building(1, 2) + Building(2, 3) + "</BuildData>";
+        cache->m_buildSceneAreaCatalogText =
+            R"(<AreaData><A CityID="1" AreaID="1" CenterPosX="4" CenterPosY="5"/>)"
+            R"(<A CityID="2" AreaID="1" CenterPosX="8" CenterPosY="9"/></AreaData>)";
         data = std::make_unique<DataMgr>();
     }
     void TearDown() override { qe::Log::SetQuiet(false); }
@@ -44,6 +61,10 @@ protected:
         d.TaskClaimStateLst = {1, 1, 0, 0, 0};
         d.CurGiftExp = 20;
         d.GiftStateLst = {1, 0, 0};
+        d.BuildSceneId = 2;
+        d.BuildUsedValue = 2;
+        d.BuildGuideValue = 1;
+        d.BuildStateDict = {{"1", 3}, {"2", 3}, {"3", 1}};
         return d;
     }
 
@@ -97,7 +118,12 @@ TEST_F(ServerSnapshot, ASyncedSnapshotComesBackWholeAndIsStored) {
     EXPECT_EQ(log.Errors(), 0);
 
     DataMgr reloaded;
-    EXPECT_EQ(reloaded.GetCurServerData(), remote) << "every field reached the store";
+    ServerData stored = reloaded.GetCurServerData();
+    EXPECT_EQ(stored.BuildStateDict, remote.BuildStateDict) << "building states are stored";
+    // The city's scene and flags live in memory only.
+    stored.BuildSceneId = remote.BuildSceneId;
+    stored.BuildUsedValue = remote.BuildUsedValue;
+    EXPECT_EQ(stored, remote) << "every other field reached the store";
     EXPECT_EQ(PrefsFolder::RawText("CarSkinSign"), "1,1,0,1,0,0,0,0,0,0");
 }
 
@@ -108,6 +134,8 @@ TEST_F(ServerSnapshot, ANewPlayerReportsItsCityFlagsAsOne) {
     EXPECT_EQ(d.CarSkinLst.size(), 10u);
     EXPECT_EQ(d.TaskClaimStateLst.size(), 5u);
     EXPECT_EQ(d.GiftStateLst.size(), 3u);
+    EXPECT_EQ(d.BuildStateDict, (std::map<std::string, int>{{"1", 0}, {"2", 0}, {"3", 0}}))
+        << "one per building";
 }
 
 TEST_F(ServerSnapshot, ABadSnapshotChangesNothing) {

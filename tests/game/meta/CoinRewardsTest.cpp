@@ -91,11 +91,20 @@ TEST_F(CoinRewards, TheShopPaysTwoHundredPausesWhileOpenAndCountsEveryOpening) {
     EXPECT_FALSE(Paused());
     EXPECT_FALSE(HudHidden());
 
+    // A video closed early sends nothing back: the shop stays as it was and, once the guard against a
+    // double press has passed, asks again.
     shop = OpenShop();
     ASSERT_NE(shop, nullptr);
+    Tap(shop->videoBtn.Get());
+    Tap(shop->videoBtn.Get());
+    EXPECT_EQ(host.Count("showVideoAd"), 2);
+    run.Seconds(VideoRequest::kGuardSeconds + 0.1f);
+    EXPECT_EQ(Data().GetCoin(), coins + 200);
+    Tap(shop->videoBtn.Get());
+    EXPECT_EQ(host.Count("showVideoAd"), 3);
     Tap(shop->giveUpBtn.Get());
     EXPECT_EQ(Find<AddCoinPanel>(), nullptr);
-    EXPECT_EQ(MyWxPrefs::DailyVideoOrShareCount(), offers + 2) << "counted without a video";
+    EXPECT_EQ(MyWxPrefs::DailyVideoOrShareCount(), offers + 2) << "counted without a payout";
     EXPECT_EQ(Data().GetCoin(), coins + 200);
     EXPECT_FALSE(Paused());
 }
@@ -150,7 +159,12 @@ TEST_F(CoinRewards, InTheCityTheShopFreezesTheCameraAndRefreshesTheCitysCoins) {
     ASSERT_TRUE(run.Until([] { return BuildMainPanel::Instance && MyController::Instance; }, 5));
     run.Frames(2);
     int signs = 0;
-    AddCoinPanel::sCoinInsteadSign = [&signs] { ++signs; };
+    auto citySigns = AddCoinPanel::sCoinInsteadSign;
+    ASSERT_TRUE(citySigns) << "the city manager hooks the signs in";
+    AddCoinPanel::sCoinInsteadSign = [&signs, citySigns] {
+        ++signs;
+        citySigns();
+    };
     int coins = Data().GetCoin();
     int offers = MyWxPrefs::DailyVideoOrShareCount();
 
@@ -163,7 +177,7 @@ TEST_F(CoinRewards, InTheCityTheShopFreezesTheCameraAndRefreshesTheCitysCoins) {
     EXPECT_EQ(MyWxPrefs::DailyVideoOrShareCount(), offers + 1);
     Tap(shop->videoBtn.Get());
     VideoWatched("免费金币");
-    AddCoinPanel::sCoinInsteadSign = {};
+    AddCoinPanel::sCoinInsteadSign = citySigns;
     EXPECT_EQ(Data().GetCoin(), coins + 200);
     EXPECT_EQ(BuildMainPanel::Instance->coinNums->text, std::to_string(coins + 200));
     EXPECT_EQ(signs, 1) << "every building's sign is refreshed";

@@ -3,6 +3,7 @@
 #include "game/data/PrefsFolder.h"
 #include "game/diagnostics/DebugLevel.h"
 #include "game/hud/HudScene.h"
+#include "game/online/SubcribeDialog.h"
 #include "game/platform/SoundMgr.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(SettingPanelScene, PausesAfterItsPopAndCloseRestoresPlay) {
     EXPECT_FALSE(Paused());
 }
 
-TEST_F(SettingPanelScene, PagesAndShareGoToTheHost) {
+TEST_F(SettingPanelScene, PagesAndShareGoToTheHostAndSubscribingOpensItsDialog) {
     SettingPanel* panel = Open();
     ASSERT_NE(panel, nullptr);
     Tap(panel->yinsiBtn.Get());
@@ -89,6 +90,8 @@ TEST_F(SettingPanelScene, PagesAndShareGoToTheHost) {
     EXPECT_EQ(host.Count("gotoYinsiActivity"), 1);
     EXPECT_EQ(host.Count("gotoFuwuxieyiActivity"), 1);
     EXPECT_NE(Find<SettingPanel>(), nullptr) << "sharing leaves the panel open";
+    Tap(panel->subcribeBtn.Get());
+    EXPECT_NE(Await<SubcribeDialog>(), nullptr);
 }
 
 TEST_F(SettingPanelScene, DebugControlsShowOnlyWithTheUiDebugSwitch) {

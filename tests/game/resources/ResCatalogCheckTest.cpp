@@ -63,9 +63,16 @@ TEST_F(CatalogCheck, LiteralNamesAreFoundInTheSources) {
     loader.Load("Assets/ui/Other.json");
     ui->AsyncLoadUIPopRes( "ArrowPop", UIType::Panel, [](qe::Object*) {});
     ManualCache::Instance->SyncGet("PackBigCar1");
+    PanelOpener::Open("SkinPanel", UIType::Pop);
+    if (PanelOpener::OpenNow("StartPanel", UIType::Panel)) HideHome(true);
+    auto store = PrefsStore::Open(":memory:");
 })");
     auto found = ResCatalogCheck::RequestsInSource(files.Root() + "/src");
-    ASSERT_EQ(found.size(), 3u);
+    ASSERT_EQ(found.size(), 5u) << "the store's Open is no screen";
+    EXPECT_EQ(found[3].name, "SkinPanel");
+    EXPECT_EQ(found[3].need, Need::Catalogued);
+    EXPECT_EQ(found[4].name, "StartPanel");
+    EXPECT_EQ(found[4].need, Need::Resident);
     EXPECT_EQ(found[0].name, "HomePanel");
     EXPECT_EQ(found[0].need, Need::Resident);
     EXPECT_TRUE(found[0].from.ends_with("HomePanel.cpp:2"));

@@ -9,11 +9,14 @@
 #include "game/city/BuildMainPanel.h"
 #include "game/city/BuildMgr.h"
 #include "game/city/BuildSelectPanel.h"
+#include "game/city/BuildUpPanel.h"
 #include "game/city/MyController.h"
+#include "game/data/MyWxPrefs.h"
 #include "game/hud/HudScene.h"
 #include "game/hud/StartPanel.h"
 #include "game/level/LevelMgr.h"
 #include "game/platform/UMengReport.h"
+#include "game/resources/AssetRefMgrString.h"
 #include "game/shell/EventMgr.h"
 #include "game/traffic/Car.h"
 
@@ -128,6 +131,38 @@ TEST_F(City, TheTripToTheCityAndBackKeepsTheBoardStepsAndClock) {
     EXPECT_FALSE(Data().GetSaveTemp()) << "the saved board is used up";
 }
 
+TEST_F(City, APurchaseInTheCityRaisesTheStoredStateAndTheCoinsOnBothHuds) {
+    Data().SetLevel(10);
+    Data().SetCoin(1000);
+    home->RefreshLevel(true, false);
+    ASSERT_TRUE(run.Until([&] { return LevelBuilt(); }, 5));
+    PressStart();
+    Tap(home->buildBtn.Get());
+    ASSERT_TRUE(run.Until([] { return BuildMainPanel::Instance && BuildApp::GetBuildMgr(); }, 5));
+    run.Frames(2);
+    EXPECT_EQ(BuildMainPanel::Instance->coinNums->text, "1000");
+
+    BuildUpPanel* panel = nullptr;
+    ASSERT_TRUE(BuildApp::GetBuildMgr()->OpenUpPanel(1, [&](BuildUpPanel& p) { panel = &p; }));
+    ASSERT_TRUE(run.Until([&] { return panel != nullptr; }, 2)) << "the upgrade panel of the first building";
+    run.Seconds(0.5f);
+    const int price = Data().GetBuildDataById(1)->cost[0];
+    ASSERT_LE(price, 1000);
+    Tap(panel->buildUpBtn.Get());
+    EXPECT_EQ(Data().GetBuildStateById(1), 1);
+    EXPECT_EQ(MyWxPrefs::GetInt("BuildHousesSign1", 0), 1) << "stored at once";
+    EXPECT_EQ(Data().GetCoin(), 1000 - price);
+    EXPECT_EQ(BuildMainPanel::Instance->coinNums->text, std::to_string(1000 - price));
+
+    run.Seconds(1);
+    if (BuildUpPanel::Instance) Tap(BuildUpPanel::Instance->closeBtn.Get());
+    ASSERT_TRUE(run.Until([] { return BuildUpPanel::Instance == nullptr; }, 3));
+    run.Seconds(0.5f);
+    Tap(BuildMainPanel::Instance->returnBtn.Get());
+    ASSERT_TRUE(run.Until([&] { return HomePanel::Instance && LevelBuilt(); }, 5));
+    EXPECT_EQ(HomePanel::Instance->coinNums->text, std::to_string(1000 - price)) << "the puzzle's HUD agrees";
+}
+
 TEST_F(City, ASecondReturnTapDoesNothingAndTheCoinEventRefreshesTheHud) {
     OpenCity();
     Data().SetCoin(1234);
@@ -141,6 +176,29 @@ TEST_F(City, ASecondReturnTapDoesNothingAndTheCoinEventRefreshesTheHud) {
     run.Seconds(1);
     EXPECT_EQ(world.ActiveSceneName(), "Quillon/Scenes/MainScene");
     EXPECT_EQ(world.FindComponents<HomePanel>().size(), 1u) << "one puzzle scene, loaded once";
+}
+
+TEST_F(City, LeavingWhileAStageModelLoadsLetsItGoAsItLands) {
+    Data().SetLevel(10);
+    Data().SetBuildState(1, 1);
+    OpenCity();
+    auto model = [](int stage) {
+        return qe::Format("Assets/Quillon/GameRes/Prefabs/Build/PackBuild{0}_{1}.json",
+                          App::DataMgr()->GetBuildDataById(1)->buildType, stage);
+    };
+    AssetRefMgrString& refs = *AssetRefMgrString::Instance;
+    ASSERT_TRUE(run.Until([&] { return refs.IsLiving(model(1)); }, 2)) << "the first stage stands";
+
+    Data().SetBuildState(1, 2);
+    BuildApp::GetBuildMgr()->RefreshBuildItemForState(1, 2);
+    ASSERT_TRUE(refs.IsLoading(model(2))) << "the second stage is on its way";
+    BuildMainPanel::Instance->ReturnToPuzzle();
+    ASSERT_TRUE(run.Until([] { return HomePanel::Instance != nullptr; }, 5));
+    run.Frames(10);
+    EXPECT_FALSE(refs.IsLoading(model(2)));
+    EXPECT_FALSE(refs.IsLiving(model(2))) << "let go as it landed";
+    EXPECT_FALSE(refs.IsLiving(model(1))) << "let go on leaving";
+    EXPECT_EQ(log.Count(qe::LogLevel::Error, "should contain at least one!!"), 0);
 }
 
 TEST_F(City, ThePickerRefusesALockedCityAndTurnsGesturesOffWhileOpen) {
@@ -157,6 +215,84 @@ TEST_F(City, ThePickerRefusesALockedCityAndTurnsGesturesOffWhileOpen) {
     Tap(picker->btnScene1.Get());
     EXPECT_EQ(Find<BuildSelectPanel>(), nullptr);
     EXPECT_FALSE(cam->cannotControl);
+}
+
+TEST_F(City, ThePickerBuildsTheNextCityOnceTheOneBeforeIsComplete) {
+    for (int id : App::DataMgr()->GetSceneBuildList(1)) Data().SetBuildState(id, 3);
+    OpenCity();
+    Tap(BuildMainPanel::Instance->changeBtn.Get());
+    auto* picker = Await<BuildSelectPanel>();
+    ASSERT_NE(picker, nullptr);
+    run.Frames(2);
+    Tap(picker->btnScene3.Get());
+    EXPECT_EQ(Toast(), BuildSelectPanel::kLocked) << "city 2 is not complete";
+    Tap(picker->btnScene2.Get());
+    ASSERT_TRUE(run.Until(
+        [&] {
+            return BuildApp::GetBuildMgr() && BuildApp::GetBuildMgr()->nowSelectBuildScene == 2 &&
+                   BuildMainPanel::Instance;
+        },
+        5))
+        << "the city scene is built again";
+    run.Frames(2);
+    EXPECT_EQ(Data().GetBuildSceneId(), 2);
+    EXPECT_EQ(MyWxPrefs::GetInt("BuildSceneSign", 1), 2);
+    EXPECT_EQ(BuildApp::GetBuildMgr()->nowSelectBuildScene, 2);
+    EXPECT_EQ(BuildMainPanel::Instance->buildDes->text, "北京");
+}
+
+TEST_F(City, EveryLaneSendsACarEveryTenToTwentySecondsAndABirdFliesEveryFifteen) {
+    struct Sent {
+        qe::Vec3 pos;
+        float heading;
+        float scale;
+        bool north;
+        float at;  ///< seconds after the HUD opened
+    };
+    std::vector<Sent> cars;
+    std::vector<float> birds;
+    auto now = [&] { return float(world.time.time); };
+    BuildMainPanel::sCarRun = [&](qe::Object& car, bool north) {
+        qe::Transform& tr = car.transform();
+        cars.push_back(
+            {tr.LocalPosition(), qe::ToEuler(tr.LocalRotation()).y, tr.LocalScale().x, north, now()});
+        EXPECT_EQ(car.Parent(), BuildApp::place);
+    };
+    BuildMainPanel::sBirdFly = [&](qe::Object& bird) {
+        birds.push_back(now());
+        EXPECT_EQ(bird.Parent(), BuildApp::place);
+    };
+    world.LoadScene("Quillon/Scenes/BuildScene");
+    ASSERT_TRUE(run.Until([] { return BuildMainPanel::Instance != nullptr; }, 5));
+    const float opened = now();
+    run.Seconds(45);
+    BuildMainPanel::sCarRun = {};
+    BuildMainPanel::sBirdFly = {};
+    for (Sent& s : cars) s.at -= opened;
+
+    ASSERT_GE(birds.size(), 3u);
+    EXPECT_NEAR(birds[1] - birds[0], BuildMainPanel::produceBirdTime, 0.1f);
+    EXPECT_NEAR(birds[2] - birds[1], BuildMainPanel::produceBirdTime, 0.1f);
+    const BuildMainPanel& hud = *BuildMainPanel::Instance;
+    for (int lane = 0; lane < 3; ++lane)
+        for (bool north : {true, false}) {
+            qe::Vec3 start =
+                north ? hud.runUpCarStartPos[size_t(lane)] : hud.runDownCarStartPos[size_t(lane)];
+            std::vector<float> times;
+            for (const Sent& s : cars)
+                if (s.north == north && glm::length(s.pos - start) < 1e-3f) {
+                    times.push_back(s.at);
+                    EXPECT_NEAR(s.heading, north ? 0 : 180, 1e-2f);
+                    EXPECT_FLOAT_EQ(s.scale, BuildMainPanel::kCarScale);
+                }
+            ASSERT_GE(times.size(), 2u) << "lane " << lane << (north ? " north" : " south");
+            EXPECT_GE(times[0], 9.9f);
+            EXPECT_LE(times[0], 20.2f);
+            for (size_t i = 1; i < times.size(); ++i) {
+                EXPECT_GE(times[i] - times[i - 1], 9.9f);
+                EXPECT_LE(times[i] - times[i - 1], 20.1f);
+            }
+        }
 }
 
 TEST_F(City, PinchingKeepsTheDistanceBetweenItsLimits) {
@@ -321,8 +457,12 @@ TEST_F(City, TheAreaCelebrationRunsOnceWhenTheLastBuildingOfTheAreaIsFinished) {
     while (t < 4) {
         run.Step();
         t += run.Dt();
-        for (int id : {1, 2, 3, 4})
-            if (!bounced.contains(id) && mgr->GetBuildItem(id)->nowScaleEvent) bounced[id] = t;
+        // A bounce squashes the stage model; the finished building's own rise only moves it.
+        for (int id : {1, 2, 3, 4}) {
+            const BuildItem* item = mgr->GetBuildItem(id);
+            bool squashed = item->activeObj && item->activeObj->transform().LocalScale().y < 0.99f;
+            if (!bounced.contains(id) && item->nowScaleEvent && squashed) bounced[id] = t;
+        }
         if (zoomed < 0 && cam->m_FocusDistance == MyController::kMaxDistance) {
             zoomed = t;
             landed = Focus();

@@ -183,6 +183,32 @@ INSTANTIATE_TEST_SUITE_P(
                "the lot cannot be emptied"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Tiny map files that once crashed the compiler: each is now a clear error naming the file.
+TEST(LevelCompilerTest, MapsOfAbsurdSizeOrShortLayersAreRefused) {
+    auto map = [](const std::string& size, const std::string& data) {
+        return "<map " + size + "><layer id=\"5\" name=\"cars\"><data encoding=\"csv\">" + data +
+               "</data></layer></map>";
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {map("width=\"65536\" height=\"65536\"", ""), "more than 4096 a side"},
+        {map("width=\"2147483647\" height=\"2\"", "0,0"), "more than 4096 a side"},
+        {map("width=\"3\" height=\"2\"", "0,0,0,0"), "holds 4 cells, not 6"},
+        {map("width=\"2\" height=\"1\"", "0,99999999999"), "not a tile number"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            LevelCompiler::Compile(TmxMap::Parse(text, "tiny.tmx"), {});
+            ADD_FAILURE() << "compiled " << text;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("tiny.tmx: ", 0), 0u) << e.what();
+        }
+    }
+    EXPECT_EQ(LevelCompiler::LevelOfFileName("maps/Level37.tmx"), 37);
+    EXPECT_EQ(LevelCompiler::LevelOfFileName("maps7/tutorial.tmx"), 0) << "only the name counts";
+    EXPECT_THROW(LevelCompiler::LevelOfFileName("maps/lv_99999999999.tmx"), LevelCompileError);
+}
+
 TEST(LevelCompilerTest, TutorialSendsOneCarAtATimeRightDownRightUp) {
     TmxMap map = TmxMap::Load(std::string(QUILLON_ASSETS_DIR) + "/DevRes/Data/Tutorial.tmx");
     CompileOptions options;
