@@ -271,8 +271,9 @@ def start_panel():
                 node("WheelR", [at([1, 0], [-50, 0], [48, 48]), image(INK, 24)]),
             ]),
             node("Hint", [at([0.5, 0.5], [0, -40], [520, 80]), text("滑动车辆，让它们全部驶出停车场", 30, INK)]),
-            button("StartBtn", [0.5, 0.5], [0, -170], [380, 120], GREEN, 60,
-                   [node("Label", [fill(), text("开始游戏", 48, "#ffffff")])]),
+            shadowed("StartBtn", [0.5, 0.5], [0, -170], [380, 120], GREEN, 60,
+                     [node("Label", [fill(), text("开始游戏", 48, "#ffffff")])],
+                     [{"type": "Button"}, {"type": "CanvasGroup"}]),
         ])],
     }
 

@@ -159,6 +159,8 @@ public:
     void PlanForLevel1();
     void ShowCarArrow();
     void ChangeCarShowArrow();
+    /// A swipe on the wrong car in the tutorial: the arrow of the car it waits for pulses.
+    void PulseTutorialArrow();
 
 private:
     using Data = std::shared_ptr<const LevelDataSO>;

@@ -13,6 +13,7 @@
 #include "game/platform/SoundMgr.h"
 #include "game/platform/UMengReport.h"
 #include "game/shell/App.h"
+#include "game/traffic/ArrowPop.h"
 #include "game/traffic/Car.h"
 #include "game/traffic/CarBounce.h"
 #include "game/traffic/ControlPole.h"
@@ -313,6 +314,12 @@ void LevelMgr::ShowCarArrow() {
     if (!car) return;
     car->ShowArrow(controlCarMoveLevel1Queue.front());
     car->courseAlive = true;
+}
+
+void LevelMgr::PulseTutorialArrow() {
+    if (level1CarsQueue.empty()) return;
+    if (Car* car = level1CarsQueue.front().Get())
+        if (ArrowPop* pop = car->ap.Get()) pop->Pulse();
 }
 
 void LevelMgr::ChangeCarShowArrow() {

@@ -1,5 +1,7 @@
 #include "game/traffic/ArrowPop.h"
 
+#include <cmath>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -8,7 +10,8 @@
 
 namespace {
 constexpr float kReferenceWidth = 720;
-// The arrow hangs below the car by this much of a 1600-high reference screen.
+// The root hangs below the car by this much of a 1600-high reference screen; the template lifts the icon
+// back over the car.
 constexpr float kDropBelow = 100;
 constexpr float kReferenceHeight = 1600;
 }  // namespace
@@ -36,6 +39,9 @@ void ArrowPop::StartMove(const std::string& type, qe::Object* target) {
     qe::Vec3 p = icon->transform().LocalPosition();
     basePos = {p.x, p.y};
     icon->transform().SetLocalPosition({basePos, 0});
+    qe::Vec2 d = Direction(type);
+    if (qe::Object* point = pointTra.Get())
+        point->transform().SetLocalEuler({0, 0, std::atan2(d.y, d.x) * 180.0f / 3.14159265f});
     StartRoutine(Swing(Direction(type)));
 }
 
@@ -49,4 +55,20 @@ qe::Routine ArrowPop::Swing(qe::Vec2 direction) {
         qe::Tween::LocalMove(icon, {basePos, 0}, time);
         co_await qe::WaitSeconds(time);
     }
+}
+
+void ArrowPop::Pulse() {
+    if (pulsing_ || !iconTra) return;
+    pulsing_ = true;
+    StartRoutine(PulseOnce());
+}
+
+qe::Routine ArrowPop::PulseOnce() {
+    for (float to : {kPulseScale, 1.0f}) {
+        qe::Object* icon = iconTra.Get();
+        if (!icon) break;
+        qe::Tween::Scale(icon, to, kPulseSeconds);
+        co_await qe::WaitSeconds(kPulseSeconds);
+    }
+    pulsing_ = false;
 }

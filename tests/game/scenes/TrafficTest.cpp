@@ -104,16 +104,33 @@ TEST_F(Traffic, TheTutorialPlayedByItsFourSwipesWinsWithTheArrowsOneAfterTheOthe
     const char* directions[] = {"right", "down", "right", "up"};
 
     qe::Ref<Car> stranger(CarInRow(rows[1]));
-    ASSERT_TRUE(stranger);
+    qe::Ref<Car> first(CarInRow(rows[0]));
+    ASSERT_TRUE(stranger && first);
+    ASSERT_TRUE(run.Until([&] { return bool(first->ap); }, 1.0f));
+    ASSERT_NE(LevelHud::Instance, nullptr);
+    int steps = LevelHud::Instance->nowWalk;
+    EXPECT_FALSE(first->ap->Pulsing());
     Swipe(*stranger, SwipeFor(directions[1]));
+    EXPECT_TRUE(first->ap->Pulsing()) << "a swipe on the wrong car pulses the right car's arrow";
     run.Frames(10);
     EXPECT_FALSE(stranger->isMove) << "only the car under the arrow may be swiped";
+    EXPECT_EQ(LevelHud::Instance->nowWalk, steps) << "and the wrong car costs nothing";
+    run.Seconds(2 * ArrowPop::kPulseSeconds + 0.1f);
+    ASSERT_TRUE(first->ap);
+    EXPECT_FALSE(first->ap->Pulsing());
+    EXPECT_NEAR(first->ap->iconTra->transform().LocalScale().x, 1.0f, 1e-3f) << "the pulse ends at full size";
 
     for (int step = 0; step < 4; ++step) {
         qe::Ref<Car> car(CarInRow(rows[step]));
         ASSERT_TRUE(car) << step;
         ASSERT_TRUE(run.Until([&] { return bool(car->ap); }, 1.0f)) << "arrow over car " << step;
         EXPECT_TRUE(car->courseAlive);
+        // The arrow is drawn pointing right; turned, it points the swipe's way.
+        ASSERT_TRUE(car->ap->pointTra);
+        qe::Vec3 points = car->ap->pointTra->transform().LocalRotation() * qe::Vec3(1, 0, 0);
+        qe::Vec2 want = ArrowPop::Direction(directions[step]);
+        EXPECT_NEAR(points.x, want.x, 1e-3f) << directions[step];
+        EXPECT_NEAR(points.y, want.y, 1e-3f) << directions[step];
         for (float other : rows) {
             Car* c = CarInRow(other);
             if (c && c != car.Get()) {
