@@ -1,7 +1,12 @@
 #include "game/hud/StartPanel.h"
 
+#include <vector>
+
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "game/hud/HudScene.h"
+#include "game/ui/ToastUtils.h"
 
 namespace {
 
@@ -61,6 +66,43 @@ TEST_F(StartPanelScene, TheBackdropStaysFullScreenAndFadesWhileTheCardPopsAndThe
     EXPECT_LT(qe::CanvasGroup::AlphaOf(*label), 0.2f) << "the label fades in with the lip";
     run.Seconds(StartPanel::kFadeSeconds + 0.1f);
     EXPECT_NEAR(qe::CanvasGroup::AlphaOf(*label), 1.0f, 1e-3f);
+}
+
+// Corners in screen pixels as (left, bottom, right, top).
+qe::Vec4 ScreenBox(const qe::Object& o) {
+    auto c = o.GetComponent<qe::RectTransform>()->WorldCorners();
+    return {c[0].x, c[0].y, c[2].x, c[2].y};
+}
+
+bool Overlap(qe::Vec4 a, qe::Vec4 b) {
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+}
+
+TEST_F(StartPanelScene, AToastCoversNeitherThePanelsTitleNorAnyButton) {
+    Data().SetLevel(2);
+    home->RefreshLevel(true, false);
+    auto* start = Find<StartPanel>();
+    ASSERT_NE(start, nullptr);
+    run.Seconds(1.0f);
+    qe::Object* title = start->GetObject().FindDeep("Ribbon");
+    ASSERT_NE(title, nullptr);
+    auto check = [&](std::vector<qe::Object*> covered, const char* when) {
+        for (qe::Button* b : world.FindComponents<qe::Button>())
+            if (b->GetObject().ActiveInHierarchy()) covered.push_back(&b->GetObject());
+        ToastUtils::Instance->Tips("提示");
+        qe::Ref<qe::Object> bg = ToastUtils::Instance->m_BgTransform;
+        for (float t = 0; t < ToastUtils::kRiseSeconds + 0.05f; t += 0.1f) {
+            qe::Vec4 box = ScreenBox(*bg);
+            for (qe::Object* o : covered)
+                EXPECT_FALSE(Overlap(box, ScreenBox(*o))) << when << ": " << o->Name() << " at " << t << " s";
+            run.Seconds(0.1f);
+        }
+        return covered.size();
+    };
+    EXPECT_GE(check({title}, "over the start panel"), 2u);
+    Tap(start->startBtn.Get());
+    ASSERT_EQ(Find<StartPanel>(), nullptr);
+    EXPECT_GE(check({}, "in play"), 6u) << "the HUD's side and item buttons";
 }
 
 TEST_F(StartPanelScene, TheTutorialLevelOpensNoStartPanel) {
