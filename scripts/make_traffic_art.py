@@ -58,11 +58,6 @@ def bubble(name, accent, text):
     }
 
 
-# The arrow's root hangs below its car by the placement rule (200 units on a 450x800 window, 160 at 9:20);
-# the icon is lifted by about that much so it sits on the car.
-ARROW_LIFT = 180
-
-
 def arrow_shape(color, grow):
     """A right-pointing arrow: a shaft and a two-bar head meeting at the tip; `grow` widens it for an outline."""
     w = 24 + 2 * grow
@@ -82,7 +77,7 @@ def arrow():
         "components": [rect(sizeDelta=[0, 0]),
                        {"type": "ArrowPop",
                         "fields": {"iconTra": "Icon", "pointTra": "Icon/Point", "dis": 100, "time": 1}}],
-        "children": [{"name": "Icon", "components": [rect(anchoredPosition=[0, ARROW_LIFT], sizeDelta=[132, 132])],
+        "children": [{"name": "Icon", "components": [rect(anchoredPosition=[0, 0], sizeDelta=[132, 132])],
                       "children": [
                           {"name": "Halo", "components": [rect(sizeDelta=[120, 120]), image("#ffffff55", 60)]},
                           {"name": "Point", "components": [rect(sizeDelta=[132, 132])],

@@ -10,8 +10,8 @@
 
 namespace {
 constexpr float kReferenceWidth = 720;
-// The root hangs below the car by this much of a 1600-high reference screen; the template lifts the icon
-// back over the car.
+// The root hangs below the car by this much of a 1600-high reference screen; the icon is lifted back by the
+// same amount, so it sits on the car whatever the screen's height.
 constexpr float kDropBelow = 100;
 constexpr float kReferenceHeight = 1600;
 }  // namespace
@@ -28,16 +28,16 @@ void ArrowPop::StartMove(const std::string& type, qe::Object* target) {
     qe::World& world = GetWorld();
     const qe::Camera* cam = qe::Camera::Main(world);
     auto* rect = GetComponent<qe::RectTransform>();
+    float drop = kDropBelow * kReferenceHeight / float(world.screenHeight);
     if (target && cam && rect) {
         qe::Vec3 screen = cam->WorldToScreen(target->transform().Position());
-        float w = float(world.screenWidth), h = float(world.screenHeight);
-        rect->SetAnchoredPosition({screen.x * kReferenceWidth / w,
-                                   screen.y * kReferenceWidth / w - kDropBelow * kReferenceHeight / h});
+        float w = float(world.screenWidth);
+        rect->SetAnchoredPosition({screen.x * kReferenceWidth / w, screen.y * kReferenceWidth / w - drop});
     }
     qe::Object* icon = iconTra.Get();
     if (!icon) return;
     qe::Vec3 p = icon->transform().LocalPosition();
-    basePos = {p.x, p.y};
+    basePos = {p.x, p.y + drop};
     icon->transform().SetLocalPosition({basePos, 0});
     qe::Vec2 d = Direction(type);
     if (qe::Object* point = pointTra.Get())

@@ -48,16 +48,19 @@ TEST_F(StartPanelScene, TheBackdropStaysFullScreenAndFadesWhileTheCardPopsAndThe
     qe::Ref<qe::Object> card = start->cardTra;
     qe::Ref<qe::Button> btn = start->startBtn;
     run.Step();
-    float lastAlpha = -1, firstCardScale = card->transform().LossyScale().x;
-    for (float t = 0; t < StartPanel::kPopSeconds; t += 1.0f / 30) {
-        EXPECT_NEAR(dim->GetObject().transform().LossyScale().x, 1.0f, 1e-4f) << "at " << t << " s";
+    const qe::Transform& screen = start->GetObject().transform();
+    float lastAlpha = -1, firstCardScale = card->transform().LocalScale().x;
+    for (float begin = world.time.time, t = 0; t < StartPanel::kPopSeconds; t = world.time.time - begin) {
+        EXPECT_NEAR(dim->GetObject().transform().LossyScale().x, screen.LossyScale().x, 1e-4f)
+            << "the backdrop keeps the panel's full-screen size at " << t << " s";
+        EXPECT_NEAR(screen.LocalScale().x, 1.0f, 1e-4f) << "at " << t << " s";
         EXPECT_GE(dim->color.a, lastAlpha) << "the backdrop only darkens, at " << t << " s";
         lastAlpha = dim->color.a;
         run.Step();
     }
     EXPECT_LT(firstCardScale, 0.5f) << "the card starts small";
     run.Frames(2);
-    EXPECT_NEAR(card->transform().LossyScale().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(card->transform().LocalScale().x, 1.0f, 1e-3f);
     EXPECT_GT(dim->color.a, 0.7f) << "dark once the card is in";
 
     ASSERT_TRUE(run.Until([&] { return btn->GetObject().ActiveSelf(); }, 1.0f));

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "fakes/RecordingHost.h"
 #include "game/data/DataMgr.h"
 #include "game/data/PrefsFolder.h"
@@ -89,6 +90,21 @@ protected:
         run.Drag(from, from + direction * pixels, 6);
     }
 
+    // As it arrives (before its swing carries it off), the arrow sits on its car: within half the car's
+    // length of the car's middle on screen.
+    void ExpectArrowOnItsCar(const Car& car) const {
+        qe::Object* front = car.GetObject().FindDeep("FrontCenter");
+        qe::Object* after = car.GetObject().FindDeep("AfterCenter");
+        ASSERT_TRUE(front && after && car.ap && car.ap->iconTra);
+        const qe::Camera* cam = qe::Camera::Main(world);
+        qe::Vec3 f = cam->WorldToScreen(front->transform().Position());
+        qe::Vec3 a = cam->WorldToScreen(after->transform().Position());
+        auto corners = car.ap->iconTra->GetComponent<qe::RectTransform>()->WorldCorners();
+        qe::Vec2 icon = (qe::Vec2(corners[0]) + qe::Vec2(corners[2])) * 0.5f;
+        EXPECT_LT(glm::distance(icon, ScreenOf(car)), 0.5f * glm::distance(qe::Vec2(f), qe::Vec2(a)))
+            << "arrow over car " << car.id;
+    }
+
     bool OnRoad(const qe::Ref<Car>& car) const { return !car || car->parkState == CarParkState::FullOutPark; }
 
     PrefsFolder prefs;
@@ -107,6 +123,7 @@ TEST_F(Traffic, TheTutorialPlayedByItsFourSwipesWinsWithTheArrowsOneAfterTheOthe
     qe::Ref<Car> first(CarInRow(rows[0]));
     ASSERT_TRUE(stranger && first);
     ASSERT_TRUE(run.Until([&] { return bool(first->ap); }, 1.0f));
+    ExpectArrowOnItsCar(*first);
     ASSERT_NE(LevelHud::Instance, nullptr);
     int steps = LevelHud::Instance->nowWalk;
     EXPECT_FALSE(first->ap->Pulsing());
@@ -124,6 +141,7 @@ TEST_F(Traffic, TheTutorialPlayedByItsFourSwipesWinsWithTheArrowsOneAfterTheOthe
         qe::Ref<Car> car(CarInRow(rows[step]));
         ASSERT_TRUE(car) << step;
         ASSERT_TRUE(run.Until([&] { return bool(car->ap); }, 1.0f)) << "arrow over car " << step;
+        if (step > 0) ExpectArrowOnItsCar(*car);
         EXPECT_TRUE(car->courseAlive);
         // The arrow is drawn pointing right; turned, it points the swipe's way.
         ASSERT_TRUE(car->ap->pointTra);
