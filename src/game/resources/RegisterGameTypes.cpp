@@ -140,7 +140,9 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
     types.RegisterComponent<BuildFrontPanel>("BuildFrontPanel")
         .Field("m_ObjBigWhite", &BuildFrontPanel::m_ObjBigWhite)
         .Field("mainImg", &BuildFrontPanel::mainImg);
-    types.RegisterComponent<StartPanel>("StartPanel").Field("beginSize", &StartPanel::beginSize);
+    types.RegisterComponent<StartPanel>("StartPanel")
+        .Field("beginSize", &StartPanel::beginSize)
+        .Field("parText", &StartPanel::parText);
     types.RegisterRecord<RoulettePanel>("RoulettePanel")
         .Field("selectTra", &RoulettePanel::selectTra)
         .Field("getNumsText", &RoulettePanel::getNumsText)
@@ -157,6 +159,7 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("expressTra", &WinPanel::expressTra)
         .Field("lockTra", &WinPanel::lockTra)
         .Field("awarkLevelText", &WinPanel::awarkLevelText)
+        .Field("starTra", &WinPanel::starTra)
         .Field("selectGetTra", &WinPanel::selectGetTra);
     types.RegisterComponent<FailNextPanel>("FailNextPanel")
         .Base<RoulettePanel>()
@@ -170,7 +173,8 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("m_ImgIc", &FailPanel::m_ImgIc);
     types.RegisterEnum<HomeFunctionType>("HomeFunctionType", {{"RemoveCar", HomeFunctionType::RemoveCar},
                                                               {"AddWalk", HomeFunctionType::AddWalk},
-                                                              {"AddTime", HomeFunctionType::AddTime}});
+                                                              {"AddTime", HomeFunctionType::AddTime},
+                                                              {"Hint", HomeFunctionType::Hint}});
     types.RegisterComponent<ItemRemovePop>("ItemRemovePop")
         .Field("homeFunctionType", &ItemRemovePop::homeFunctionType)
         .Field("getBtn", &ItemRemovePop::getBtn)
