@@ -108,31 +108,33 @@ TEST_F(StartPanelScene, AToastCoversNeitherThePanelsTitleNorAnyButton) {
     Tap(start->startBtn.Get());
     ASSERT_EQ(Find<StartPanel>(), nullptr);
     EXPECT_GE(check({}, "in play"), 6u) << "the HUD's side and item buttons";
-    TEST_F(StartPanelScene, ShowsTheFewestSwipesTheSolverProvesForTheLevel) {
-        for (int level : {2, 9}) {
-            Data().SetLevel(level);
-            const LevelDataSO* file = App::Instance()->GetLevelData(level);
-            ASSERT_NE(file, nullptr);
-            SolveResult best = LevelSolver::Solve(LevelBoard::FromLevel(*file));
-            ASSERT_TRUE(best.proven) << level;
-            home->RefreshLevel(true, false);
-            auto* start = Find<StartPanel>();
-            ASSERT_NE(start, nullptr);
-            ASSERT_TRUE(start->parText);
-            run.Frames(1);
-            EXPECT_EQ(start->parText->text, "最少 " + std::to_string(best.moves.size()) + " 步") << level;
-            EXPECT_TRUE(start->parText->GetObject().ActiveInHierarchy());
-            run.Seconds(1);
-            Tap(start->startBtn.Get());
-            ASSERT_EQ(Find<StartPanel>(), nullptr);
-        }
-    }
+}
 
-    TEST_F(StartPanelScene, TheTutorialLevelOpensNoStartPanel) {
-        ASSERT_EQ(Data().GetLevel(), 1);
+TEST_F(StartPanelScene, ShowsTheFewestSwipesTheSolverProvesForTheLevel) {
+    for (int level : {2, 9}) {
+        Data().SetLevel(level);
+        const LevelDataSO* file = App::Instance()->GetLevelData(level);
+        ASSERT_NE(file, nullptr);
+        SolveResult best = LevelSolver::Solve(LevelBoard::FromLevel(*file));
+        ASSERT_TRUE(best.proven) << level;
         home->RefreshLevel(true, false);
-        EXPECT_EQ(Find<StartPanel>(), nullptr);
-        EXPECT_FALSE(HudHidden());
+        auto* start = Find<StartPanel>();
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->parText);
+        run.Frames(1);
+        EXPECT_EQ(start->parText->text, "最少 " + std::to_string(best.moves.size()) + " 步") << level;
+        EXPECT_TRUE(start->parText->GetObject().ActiveInHierarchy());
+        run.Seconds(1);
+        Tap(start->startBtn.Get());
+        ASSERT_EQ(Find<StartPanel>(), nullptr);
     }
+}
+
+TEST_F(StartPanelScene, TheTutorialLevelOpensNoStartPanel) {
+    ASSERT_EQ(Data().GetLevel(), 1);
+    home->RefreshLevel(true, false);
+    EXPECT_EQ(Find<StartPanel>(), nullptr);
+    EXPECT_FALSE(HudHidden());
+}
 
 }  // namespace
