@@ -309,7 +309,7 @@ def win_panel():
     return {
         "kind": "template", "name": "WinPanel",
         "components": [fill(), {"type": "WinPanel", "fields": fields}],
-        "children": [dim(), card([600, 800], (0, -20), children=children), stars(440),
+        "children": [dim(), card([600, 880], (0, -20), children=children), stars(480),
                      node("Express", [at([0.5, 0.5], [0, 330], [0, 0])])],
     }
 
@@ -329,7 +329,7 @@ def fail_panel():
     return {
         "kind": "template", "name": "FailPanel",
         "components": [fill(), {"type": "FailPanel", "fields": fields}],
-        "children": [dim(), card([560, 540], (0, 20), children=children)],
+        "children": [dim(), card([560, 600], (0, 20), children=children)],
     }
 
 
@@ -353,7 +353,7 @@ def fail_next_panel():
     return {
         "kind": "template", "name": "FailNextPanel",
         "components": [fill(), {"type": "FailNextPanel", "fields": fields}],
-        "children": [dim(), card([600, 780], (0, -20), children=children)],
+        "children": [dim(), card([600, 840], (0, -20), children=children)],
     }
 
 
@@ -364,7 +364,7 @@ def item_pop(name, kind, title, glyph, color, hint):
              [node("Glyph", [fill(), text(glyph, 60, "#ffffff")])]),
         node("Hint", [at([0.5, 0.5], [0, -50], [480, 50]), text(hint, 30, INK)]),
         video_button("GetBtn", (0, -150), (400, 104), GREEN, "免费获得"),
-        button("RefuseBtn", [1, 1], [-24, -24], [64, 64], GREY, 32,
+        button("RefuseBtn", [1, 1], [-46, -46], [64, 64], GREY, 32,
                [node("X", [fill(), text("×", 44, "#ffffff")])]),
     ]
     fields = {"homeFunctionType": kind, "getBtn": "Card/GetBtn", "refuseBtn": "Card/RefuseBtn",
