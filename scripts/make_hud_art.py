@@ -287,6 +287,36 @@ def stars(y):
     return node("Stars", [at([0.5, 0.5], [0, y], [380, 140])], glyphs)
 
 
+def level_map():
+    """The level map: a masked scroll view whose rows the panel makes from the hidden pattern row."""
+    row_h = 120
+    row = node("RowTemplate", [rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, 0],
+                                    sizeDelta=[0, row_h]), image("#00000000", ray=True), {"type": "Button"}], [
+        node("Bg", [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-20, -12]), image("#ffffff", 24)]),
+        node("Title", [at([0, 0.5], [130, 0], [200, 60]), text("关卡 1", 36, INK, "MiddleLeft")]),
+        node("Stars", [at([0.5, 0.5], [40, 0], [200, 70])],
+             [node(f"Star{i + 1}", [at([0.5, 0.5], [(i - 1) * 60, 0], [60, 60]), text("★", 50, GREY)])
+              for i in range(3)]),
+        node("Best", [at([1, 0.5], [-110, 0], [180, 60]), text("", 28, NAVY, "MiddleRight")]),
+        node("Lock", [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-20, -12]), image("#1d243366", 24)],
+             active=False),
+    ], active=False)
+    view = node("View", [at([0.5, 0.5], [0, -30], [600, 900]), {"type": "RectMask"}, image("#00000010", 16, ray=True),
+                         {"type": "ScrollView", "fields": {"content": "Card/View/Content", "viewport": "Card/View"}}],
+                [node("Content", [rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, 0],
+                                       sizeDelta=[0, 0])], [row])])
+    fields = {"scrollView": "Card/View", "content": "Card/View/Content", "rowTemplate": "Card/View/Content/RowTemplate",
+              "closeBtn": "Card/CloseBtn"}
+    return {
+        "kind": "template", "name": "AllChipPanel",
+        "components": [fill(), {"type": "AllChipPanel", "fields": fields}],
+        "children": [dim(), card([640, 1100], (0, 0), children=[
+            ribbon("关卡图鉴", BLUE, 520), view,
+            button("CloseBtn", [1, 1], [-24, -24], [64, 64], GREY, 32, [node("X", [fill(), text("×", 44, "#ffffff")])]),
+        ])],
+    }
+
+
 def win_panel():
     children = [
         ribbon("恭喜过关", GOLD, 300),
@@ -458,7 +488,7 @@ def write(path, tree):
 def main():
     screens = {
         "HomePanel": home_panel(), "StartPanel": start_panel(), "WinPanel": win_panel(),
-        "FailPanel": fail_panel(), "FailNextPanel": fail_next_panel(),
+        "FailPanel": fail_panel(), "FailNextPanel": fail_next_panel(), "AllChipPanel": level_map(),
         "ItemRemoveCarPop": item_pop("ItemRemoveCarPop", "RemoveCar", "移走车辆", "车", "#ff6b6b",
                                      "看视频，随机开走一辆车"),
         "ItemAddWalkPop": item_pop("ItemAddWalkPop", "AddWalk", "增加步数", "+5", "#4dabf7", "看视频，步数+5"),

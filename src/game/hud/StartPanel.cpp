@@ -30,7 +30,7 @@ void StartPanel::OnStart() {
     if (parText) {
         App* app = App::Instance();
         DataMgr* data = App::DataMgr();
-        int par = app && data ? app->GetLevelPar(data->GetLevel()) : 0;
+        int par = app && data ? app->GetLevelPar(data->GetPlayLevel()) : 0;
         parText->text = "最少 " + std::to_string(par) + " 步";
         parText->GetObject().SetActive(par > 0);
     }

@@ -22,7 +22,7 @@ constexpr float kHorizontalBelow = 60, kHorizontalAbove = 120;
 
 int PlayerLevel() {
     DataMgr* data = App::DataMgr();
-    return data ? data->GetLevel() : 0;
+    return data ? data->GetPlayLevel() : 0;
 }
 
 }  // namespace
