@@ -273,8 +273,9 @@ def start_panel():
             ]),
             node("Hint", [at([0.5, 0.5], [0, -10], [520, 60]), text("滑动车辆，让它们全部驶出停车场", 30, INK)]),
             node("Par", [at([0.5, 0.5], [0, -72], [400, 50]), text("最少 0 步", 36, "#f08c00")]),
-            button("StartBtn", [0.5, 0.5], [0, -170], [380, 120], GREEN, 60,
-                   [node("Label", [fill(), text("开始游戏", 48, "#ffffff")])]),
+            shadowed("StartBtn", [0.5, 0.5], [0, -170], [380, 120], GREEN, 60,
+                     [node("Label", [fill(), text("开始游戏", 48, "#ffffff")])],
+                     [{"type": "Button"}, {"type": "CanvasGroup"}]),
         ])],
     }
 
@@ -338,7 +339,7 @@ def win_panel():
     return {
         "kind": "template", "name": "WinPanel",
         "components": [fill(), {"type": "WinPanel", "fields": fields}],
-        "children": [dim(), card([600, 800], (0, -20), children=children), stars(440),
+        "children": [dim(), card([600, 880], (0, -20), children=children), stars(480),
                      node("Express", [at([0.5, 0.5], [0, 330], [0, 0])])],
     }
 
@@ -358,7 +359,7 @@ def fail_panel():
     return {
         "kind": "template", "name": "FailPanel",
         "components": [fill(), {"type": "FailPanel", "fields": fields}],
-        "children": [dim(), card([560, 540], (0, 20), children=children)],
+        "children": [dim(), card([560, 600], (0, 20), children=children)],
     }
 
 
@@ -382,7 +383,7 @@ def fail_next_panel():
     return {
         "kind": "template", "name": "FailNextPanel",
         "components": [fill(), {"type": "FailNextPanel", "fields": fields}],
-        "children": [dim(), card([600, 780], (0, -20), children=children)],
+        "children": [dim(), card([600, 840], (0, -20), children=children)],
     }
 
 
@@ -393,7 +394,7 @@ def item_pop(name, kind, title, glyph, color, hint):
              [node("Glyph", [fill(), text(glyph, 60, "#ffffff")])]),
         node("Hint", [at([0.5, 0.5], [0, -50], [480, 50]), text(hint, 30, INK)]),
         video_button("GetBtn", (0, -150), (400, 104), GREEN, "免费获得"),
-        button("RefuseBtn", [1, 1], [-24, -24], [64, 64], GREY, 32,
+        button("RefuseBtn", [1, 1], [-46, -46], [64, 64], GREY, 32,
                [node("X", [fill(), text("×", 44, "#ffffff")])]),
     ]
     fields = {"homeFunctionType": kind, "getBtn": "Card/GetBtn", "refuseBtn": "Card/RefuseBtn",

@@ -17,6 +17,7 @@
 #include "game/platform/UMengReport.h"
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
+#include "game/traffic/ArrowPop.h"
 #include "game/traffic/Car.h"
 #include "game/traffic/CarBounce.h"
 #include "game/traffic/ControlPole.h"
@@ -369,6 +370,12 @@ void LevelMgr::ShowCarArrow() {
     if (!car) return;
     car->ShowArrow(controlCarMoveLevel1Queue.front());
     car->courseAlive = true;
+}
+
+void LevelMgr::PulseTutorialArrow() {
+    if (level1CarsQueue.empty()) return;
+    if (Car* car = level1CarsQueue.front().Get())
+        if (ArrowPop* pop = car->ap.Get()) pop->Pulse();
 }
 
 void LevelMgr::ChangeCarShowArrow() {

@@ -91,6 +91,7 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
     types.RegisterComponent<Express>("Express").Field("speed", &Express::speed);
     types.RegisterComponent<ArrowPop>("ArrowPop")
         .Field("iconTra", &ArrowPop::iconTra)
+        .Field("pointTra", &ArrowPop::pointTra)
         .Field("dis", &ArrowPop::dis)
         .Field("time", &ArrowPop::time);
     types.RegisterComponent<MyGameInput>("MyGameInput");
