@@ -176,6 +176,24 @@ TEST_F(Traffic, TheTutorialPlayedByItsFourSwipesWinsWithTheArrowsOneAfterTheOthe
     EXPECT_EQ(Player().GetLevel(), 2) << "a count below zero wins nothing";
 }
 
+// A 9:20 screen: the arrow's root hangs lower on a shorter screen, its icon still lands on the car.
+class TrafficTall : public Traffic {
+protected:
+    void SetUp() override {
+        world.screenWidth = 720;
+        world.screenHeight = 1600;
+        Traffic::SetUp();
+    }
+};
+
+TEST_F(TrafficTall, TheTutorialArrowSitsOnItsCar) {
+    ASSERT_EQ(world.screenHeight, 1600);
+    qe::Ref<Car> first(CarInRow(37));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(run.Until([&] { return bool(first->ap); }, 1.0f));
+    ExpectArrowOnItsCar(*first);
+}
+
 TEST_F(Traffic, TheFirstDragDecidesTheGestureAndFrozenPlayTakesNoSwipes) {
     qe::Ref<Car> car(CarInRow(37));
     ASSERT_TRUE(car && car->courseAlive);
