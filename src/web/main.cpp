@@ -1,5 +1,6 @@
 // The game's entry point in the browser. The page's address may carry the desktop's switches after "?",
 // joined by "&" ("quillon.html?--ui-debug&--data-dir=guest"). Everything made here lives as long as the page.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ int main() {
     WebTestHook::Install(*world, *loader);
 
     qe::WebFrontEndOptions fe;
+    // The page draws the low quality unless its address asks for "?--quality high".
+    std::vector<std::string> asked = QueryArgs();
+    if (std::find(asked.begin(), asked.end(), "--quality") != asked.end() && options.highQuality)
+        fe.quality = qe::RenderQuality::High();
     fe.keepRunning = [host] { return !host->Quit().QuitRequested(); };
     if (!qe::StartWebFrontEnd(*world, fe, &error)) {
         qe::Log::Error("Front end: " + error);

@@ -75,6 +75,9 @@ const state = (page) => page.evaluate(() => {
   return s;
 });
 
+// Loading and level building on two busy cores of software GL can take minutes; a healthy run takes seconds.
+const kSlowWait = 180;
+
 async function until(page, what, test, seconds) {
   const end = Date.now() + seconds * 1000;
   let s = null;
@@ -166,7 +169,7 @@ async function main() {
     await page.goto(url);
 
     // The game's own loading screen, once the data has arrived and the first scene draws.
-    await until(page, 'the loading scene', (s) => s.scene === 'Quillon/Scenes/LoadScene', 60);
+    await until(page, 'the loading scene', (s) => s.scene === 'Quillon/Scenes/LoadScene', kSlowWait);
     await page.waitForTimeout(300);
     const loadShot = await page.screenshot({ path: path.join(outDir, 'loading.png') });
     // Sky above the title, the road under the town, grass below it.
@@ -189,7 +192,7 @@ async function main() {
         restingSinceMs = s.pageMs;
       }
       return still && s.time - restingSince > 0.75;
-    }, 60);
+    }, kSlowWait);
     // From navigation to the first frame with the level built and the camera at rest.
     measures.firstPlayableMs = Math.round(restingSinceMs);
     check('player starts on level 1 with no coins', s.level === 1 && s.coins === 0, `level ${s.level}, coins ${s.coins}`);
@@ -231,7 +234,7 @@ async function main() {
         return !car || !car.standing;
       }, 5);
     }
-    s = await until(page, 'the win panel', (s) => s.winPanel && s.carsLeft === 0, 60);
+    s = await until(page, 'the win panel', (s) => s.winPanel && s.carsLeft === 0, kSlowWait);
     check('level 1 won: every car out', s.carsLeft === 0);
     const coinsBefore = s.coins;
     s = await tapWhenStill(page, "the win panel's reward button", (s) => s.winStart, 20);
@@ -241,7 +244,7 @@ async function main() {
     // Progress survives a reload.
     const coins = s.coins;
     await page.reload();
-    s = await until(page, 'the puzzle scene after the reload', (s) => s.scene === 'Quillon/Scenes/MainScene' && s.cars.length > 0, 60);
+    s = await until(page, 'the puzzle scene after the reload', (s) => s.scene === 'Quillon/Scenes/MainScene' && s.cars.length > 0, kSlowWait);
     check('after a reload the player is on level 2 with the coins kept', s.level === 2 && s.coins === coins,
           `level ${s.level}, coins ${s.coins}`);
     check('no script errors in the page', errors.length === 0, errors.join(' | '));

@@ -199,6 +199,7 @@ bool StartWebFrontEnd(World& world, WebFrontEndOptions options, std::string* err
     if (!run->context) return false;
     run->renderer = std::make_unique<GlRenderer>(*run->context);
     if (!run->renderer->Init(error)) return false;
+    run->renderer->SetQuality(run->options.quality);
     run->input = std::make_unique<DesktopInput>(world);
     SyncSize(*run);
     Wire(*run);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/render/gl/GlRenderer.h"
+
 namespace qe {
 
 class World;
@@ -12,6 +14,8 @@ class World;
 struct WebFrontEndOptions {
     /// Canvas pixels per CSS pixel at most: a phone at ratio 3 draws at this ratio instead.
     float maxPixelRatio = 2;
+    /// Phones draw through software-like budgets: the 3D pass at half size, the UI at full.
+    RenderQuality quality = RenderQuality::Low();
     /// Asked before each frame; false stops the frames (the game asked to quit).
     std::function<bool()> keepRunning;
 };
