@@ -3,6 +3,11 @@
 #include "game/city/BuildApp.h"
 #include "game/city/BuildExpress.h"
 #include "game/city/BuildFrontPanel.h"
+#include "game/city/EmptyGraphic.h"
+#include "game/city/FingerControl.h"
+#include "game/city/GuidePanel.h"
+#include "game/city/IgnoreEventRaycast.h"
+#include "game/city/PenetrateMask.h"
 #include "game/city/BuildItem.h"
 #include "game/city/BuildLoadingPanel.h"
 #include "game/city/BuildMainPanel.h"
@@ -139,6 +144,24 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
     types.RegisterComponent<BuildFrontPanel>("BuildFrontPanel")
         .Field("m_ObjBigWhite", &BuildFrontPanel::m_ObjBigWhite)
         .Field("mainImg", &BuildFrontPanel::mainImg);
+
+    // The city's first-visit guide overlay.
+    types.RegisterComponent<GuidePanel>("GuidePanel")
+        .Field("introduceObj", &GuidePanel::introduceObj)
+        .Field("introduceText", &GuidePanel::introduceText)
+        .Field("clickTra", &GuidePanel::clickTra)
+        .Field("fingerTra", &GuidePanel::fingerTra)
+        .Field("closeBtn", &GuidePanel::closeBtn)
+        .Field("shadeTop", &GuidePanel::shadeTop)
+        .Field("shadeBottom", &GuidePanel::shadeBottom)
+        .Field("shadeLeft", &GuidePanel::shadeLeft)
+        .Field("shadeRight", &GuidePanel::shadeRight);
+    types.RegisterComponent<PenetrateMask>("PenetrateMask");
+    types.RegisterComponent<FingerControl>("FingerControl")
+        .Field("Stay", &FingerControl::Stay)
+        .Field("Point", &FingerControl::Point);
+    types.RegisterComponent<IgnoreEventRaycast>("IgnoreEventRaycast");
+    types.RegisterComponent<EmptyGraphic>("EmptyGraphic").Base<qe::Graphic>();
     types.RegisterComponent<StartPanel>("StartPanel").Field("beginSize", &StartPanel::beginSize);
     types.RegisterRecord<RoulettePanel>("RoulettePanel")
         .Field("selectTra", &RoulettePanel::selectTra)
