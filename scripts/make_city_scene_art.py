@@ -535,7 +535,7 @@ def guide_panel():
                  [node("Label", [fill(), text("★", 48)])]),
             node("Text", [at([0.5, 0.5], [30, -10], [520, 200]), text("", 45, INK)])]),
         node("Finger", [at([0.5, 0.5], [58, 10], [90, 120], pivot=[0.3, 1]), {"type": "IgnoreEventRaycast"},
-                        {"type": "FingerControl", "fields": {"Stay": "Stay", "Point": "Point"}}],
+                        {"type": "FingerControl", "fields": {"Stay": "Finger/Stay", "Point": "Finger/Point"}}],
              [hand("Stay", 0, True), hand("Point", -12, False)]),
         close,
     ]}

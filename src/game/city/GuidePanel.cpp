@@ -31,16 +31,29 @@ void Show(qe::Object* o, bool on) {
 
 std::vector<GuideData> GuidePanel::CitySteps() {
     std::vector<GuideData> steps(3);
-    steps[0] = {1, true, "市长！欢迎来到您的城市，让我们建造第一座建筑吧！", 45, {30, 50}, {105, 105}, {58, 10},
-                false, [] {
+    steps[0] = {1,
+                true,
+                "市长！欢迎来到您的城市，让我们建造第一座建筑吧！",
+                45,
+                {30, 50},
+                {105, 105},
+                {58, 10},
+                false,
+                [] {
                     // The upgrade panel of the first building, closing itself after the next upgrade.
                     if (BuildMgr* mgr = BuildApp::GetBuildMgr())
                         mgr->OpenUpPanel(kFirstBuild, [](BuildUpPanel& panel) { panel.SetUpClose(); });
                 }};
     steps[1] = {2, true, "点击\"升级\"按钮建造吧！", 45, {0, -235}, {295, 95}, {138, -280}, false, {}};
-    steps[2] = {3, true,
+    steps[2] = {3,
+                true,
                 "非常好！\r\n为您感到骄傲，我的市长！\r\n让我们去游戏中赚取更多的金币来建造你的城市吧！",
-                35, {0, -520}, {240, 80}, {90, -570}, true, {}};
+                35,
+                {0, -520},
+                {240, 80},
+                {90, -570},
+                true,
+                {}};
     return steps;
 }
 

@@ -1,6 +1,7 @@
 #include "game/city/PenetrateMask.h"
 
 #include "engine/core/World.h"
+#include "game/city/ForOpenBuildGuidePanel.h"
 #include "game/city/GuidePanel.h"
 #include "game/city/IgnoreEventRaycast.h"
 #include "game/shell/EventMgr.h"
@@ -16,7 +17,10 @@ bool PenetrateMask::InOverlay(const qe::Object* o) const {
 void PenetrateMask::RunStep(int step) {
     qe::Object* owner = GetObject().Parent();
     if (!owner) return;
-    if (auto* guide = owner->GetComponent<GuidePanel>()) guide->InvokeIndexAction(step);
+    if (auto* guide = owner->GetComponent<GuidePanel>())
+        guide->InvokeIndexAction(step);
+    else if (auto* entry = owner->GetComponent<ForOpenBuildGuidePanel>())
+        entry->InvokeIndexAction(step);
 }
 
 void PenetrateMask::OnPointerClick(qe::PointerEventData& e) {
@@ -34,5 +38,7 @@ void PenetrateMask::OnPointerClick(qe::PointerEventData& e) {
     RunStep(index);
     EventMgr::Instance().Excute(EventType::ShowNewGuideEvent);
     if (self) ++self->index;
-    if (target) qe::ExecuteHierarchy<qe::PointerClickHandler>(target.Get(), e, &qe::PointerClickHandler::OnPointerClick);
+    if (target)
+        qe::ExecuteHierarchy<qe::PointerClickHandler>(target.Get(), e,
+                                                      &qe::PointerClickHandler::OnPointerClick);
 }

@@ -3,18 +3,19 @@
 #include "game/city/BuildApp.h"
 #include "game/city/BuildExpress.h"
 #include "game/city/BuildFrontPanel.h"
-#include "game/city/EmptyGraphic.h"
-#include "game/city/FingerControl.h"
-#include "game/city/GuidePanel.h"
-#include "game/city/IgnoreEventRaycast.h"
-#include "game/city/PenetrateMask.h"
 #include "game/city/BuildItem.h"
 #include "game/city/BuildLoadingPanel.h"
 #include "game/city/BuildMainPanel.h"
 #include "game/city/BuildSelectPanel.h"
 #include "game/city/BuildUpPanel.h"
 #include "game/city/ControlCamera.h"
+#include "game/city/EmptyGraphic.h"
+#include "game/city/FingerControl.h"
+#include "game/city/ForOpenBuildGuidePanel.h"
+#include "game/city/GuidePanel.h"
+#include "game/city/IgnoreEventRaycast.h"
 #include "game/city/MyController.h"
+#include "game/city/PenetrateMask.h"
 #include "game/city/UpSignControl.h"
 #include "game/diagnostics/DiagnosticsTypes.h"
 #include "game/hud/FailNextPanel.h"
@@ -156,6 +157,9 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("shadeBottom", &GuidePanel::shadeBottom)
         .Field("shadeLeft", &GuidePanel::shadeLeft)
         .Field("shadeRight", &GuidePanel::shadeRight);
+    types.RegisterComponent<ForOpenBuildGuidePanel>("ForOpenBuildGuidePanel")
+        .Field("clickTra", &ForOpenBuildGuidePanel::clickTra)
+        .Field("fingerTra", &ForOpenBuildGuidePanel::fingerTra);
     types.RegisterComponent<PenetrateMask>("PenetrateMask");
     types.RegisterComponent<FingerControl>("FingerControl")
         .Field("Stay", &FingerControl::Stay)

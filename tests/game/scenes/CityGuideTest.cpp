@@ -32,7 +32,9 @@ protected:
         run.Tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
         run.Frames(2);
     }
-    bool CloseShown(const GuidePanel& g) const { return g.closeBtn && g.closeBtn->GetObject().ActiveInHierarchy(); }
+    bool CloseShown(const GuidePanel& g) const {
+        return g.closeBtn && g.closeBtn->GetObject().ActiveInHierarchy();
+    }
 
     MyController* cam = nullptr;
 };
@@ -76,7 +78,8 @@ TEST_F(CityGuide, AFreshPlayerIsGuidedThroughTheFirstPurchase) {
     EXPECT_EQ(BuildUpPanel::Instance, nullptr);
 
     TapOn(guide->clickTra.Get());
-    ASSERT_TRUE(run.Until([] { return BuildUpPanel::Instance && BuildUpPanel::Instance->IsActiveAndEnabled(); }, 3))
+    ASSERT_TRUE(
+        run.Until([] { return BuildUpPanel::Instance && BuildUpPanel::Instance->IsActiveAndEnabled(); }, 3))
         << "step 1 opens building 1's upgrade panel";
     EXPECT_EQ(BuildUpPanel::Instance->id, GuidePanel::kFirstBuild);
     EXPECT_TRUE(BuildUpPanel::Instance->upClose);
@@ -87,7 +90,8 @@ TEST_F(CityGuide, AFreshPlayerIsGuidedThroughTheFirstPurchase) {
     EXPECT_EQ(Data().GetCoin(), 5) << "the tap through reached the upgrade button once";
     EXPECT_EQ(Data().GetBuildStateById(GuidePanel::kFirstBuild), 1);
     expectStep(2);
-    ASSERT_TRUE(run.Until([] { return BuildUpPanel::Instance == nullptr; }, 3)) << "the panel closes after it";
+    ASSERT_TRUE(run.Until([] { return BuildUpPanel::Instance == nullptr; }, 3))
+        << "the panel closes after it";
     run.Seconds(1);
     expectStep(2);  // its closing turned the control on, the guide still holds it off
 
