@@ -4,6 +4,7 @@
 #include "game/city/BuildItem.h"
 #include "game/city/BuildMgr.h"
 #include "game/city/BuildUpPanel.h"
+#include "game/city/ForOpenBuildGuidePanel.h"
 #include "game/city/GuidePanel.h"
 #include "game/city/MyController.h"
 #include "game/city/PenetrateMask.h"
@@ -111,6 +112,40 @@ TEST_F(CityGuide, AReturningPlayerGetsNoGuide) {
     OpenCity();
     EXPECT_EQ(Find<GuidePanel>(), nullptr);
     EXPECT_FALSE(cam->Locked());
+}
+
+TEST_F(CityGuide, TheEntryGuideNeverShowsBesideTheHudsPointer) {
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->m_rtGuideMask);
+    auto entryGuide = [&] {
+        qe::Object* o = world.CreateObject("ForOpenBuildGuidePanel");
+        o->SetParent(home->GetObject().Parent(), false);
+        auto* hole = world.CreateObject("ClickTra");
+        hole->SetParent(o, false);
+        hole->AddComponent<qe::RectTransform>();
+        auto* finger = world.CreateObject("Finger");
+        finger->SetParent(o, false);
+        finger->AddComponent<qe::RectTransform>();
+        auto* g = o->AddComponent<ForOpenBuildGuidePanel>();
+        g->clickTra = hole;
+        g->fingerTra = finger;
+        qe::Ref<ForOpenBuildGuidePanel> ref(g);
+        run.Frames(2);
+        return ref;
+    };
+    home->m_rtGuideMask->SetActive(true);
+    EXPECT_FALSE(entryGuide()) << "the HUD already points at the city button";
+
+    home->m_rtGuideMask->SetActive(false);
+    qe::Ref<ForOpenBuildGuidePanel> g = entryGuide();
+    ASSERT_TRUE(g);
+    g->RefreshGuide({120, 90}, {-200, -500});
+    EXPECT_EQ(g->guideIndex, 0);
+    EXPECT_EQ(g->clickTra->GetComponent<qe::RectTransform>()->SizeDelta(), qe::Vec2(120, 90));
+    EXPECT_EQ(g->fingerTra->GetComponent<qe::RectTransform>()->AnchoredPosition(), qe::Vec2(-170, -557));
+    g->RefreshGuide({10, 10}, {0, 0});
+    EXPECT_EQ(g->clickTra->GetComponent<qe::RectTransform>()->SizeDelta(), qe::Vec2(120, 90))
+        << "one step only";
 }
 
 }  // namespace
