@@ -1,7 +1,9 @@
-// Solver speed: the exits-only proof on a dense shipped lot, and the exact search on a lot it must exhaust.
+// Solver speed: the exits-only proof on a dense shipped lot, the exact search on a lot it must exhaust, and
+// the hint's answer on the densest shipped lot.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "game/level/LevelSolver.h"
@@ -67,6 +69,34 @@ void BM_DenseShippedLevel(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(LevelSolver::Solve(board));
 }
 BENCHMARK(BM_DenseShippedLevel)->Unit(benchmark::kMicrosecond);
+
+// The hint's answer on the shipped level with the most cars, a few random swipes into the game.
+void BM_HintOnDensestLevel(benchmark::State& state) {
+    LevelBoard densest(1, 1);
+    int level = 0;
+    for (int n = 1; n <= 500; ++n) {
+        std::string name = "lv_" + std::to_string(n) + ".json";
+        std::ifstream in(std::string(QUILLON_ASSETS_DIR) + "/levels/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        LevelBoard b = LevelBoard::FromLevel(LevelDataSO::FromJson(text.str(), name));
+        if (b.Cars().size() > densest.Cars().size()) densest = b, level = n;
+    }
+    std::mt19937 random(25);
+    for (int swipes = 0; swipes < 3;) {
+        int car = std::uniform_int_distribution<int>(0, int(densest.Cars().size()) - 1)(random);
+        auto dir = SwipeDir(std::uniform_int_distribution<int>(0, 3)(random));
+        if (densest.Cars()[size_t(car)].out ||
+            densest.Probe(car, dir).outcome == LevelBoard::Outcome::Blocked)
+            continue;
+        densest.Swipe(car, dir);
+        ++swipes;
+    }
+    state.SetLabel("level " + std::to_string(level) + ", " + std::to_string(densest.CarsLeft()) +
+                   " cars left");
+    for (auto _ : state) benchmark::DoNotOptimize(LevelSolver::Solve(densest));
+}
+BENCHMARK(BM_HintOnDensestLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -215,20 +215,21 @@ def home_panel():
     ]
 
     def item(name, caption, glyph, color, x):
-        return node(name, [at([0.5, 0.5], [x, 8], [180, 150])], [
+        return node(name, [at([0.5, 0.5], [x, 8], [160, 150])], [
             button("Bg", [0.5, 0.5], [0, 10], [128, 128], color, 30, [
                 node("Glyph", [at([0.5, 0.5], [0, 8], [100, 80]), text(glyph, 44, "#ffffff")]),
                 node("Badge", [at([1, 1], [-10, -10], [44, 44]), image(GOLD, 22)],
                      [node("Icon", [at([0.5, 0.5], [0, 0], [28, 28]),
                                     image("#ffffff", sprite=IC_VIDEO, preserveAspect=True)])]),
             ]),
-            node("Caption", [at([0.5, 0], [0, 8], [180, 36]), text(caption, 26, "#ffffff")]),
+            node("Caption", [at([0.5, 0], [0, 8], [160, 36]), text(caption, 26, "#ffffff")]),
         ])
 
     down = node("DownShow", [at([0.5, 0], [0, 36], [660, 190], pivot=[0.5, 0]), image("#1d2433c0", 40)], [
-        item("RemoveCar", "移走车辆", "车", "#ff6b6b", -215),
-        item("AddWalk", "步数+5", "+5", "#4dabf7", 0),
-        item("AddTime", "时间+30", "+30", "#69db7c", 215),
+        item("RemoveCar", "移走车辆", "车", "#ff6b6b", -246),
+        item("AddWalk", "步数+5", "+5", "#4dabf7", -82),
+        item("AddTime", "时间+30", "+30", "#69db7c", 82),
+        item("Hint", "提示", "?", "#ffa94d", 246),
     ])
     marker = node("test_wxpos", [at([0.5, 1], [0, -50], [720, 2]), image("#ff00ff")])
     return {
@@ -262,7 +263,7 @@ def fps_counter():
 def start_panel():
     return {
         "kind": "template", "name": "StartPanel",
-        "components": [fill(), {"type": "StartPanel", "fields": {"beginSize": 0.1}}],
+        "components": [fill(), {"type": "StartPanel", "fields": {"beginSize": 0.1, "parText": "Card/Par"}}],
         "children": [dim(), card([580, 560], (0, 40), children=[
             ribbon("准备出发", BLUE, 250),
             node("Car", [at([0.5, 0.5], [0, 90], [220, 110]), image("#ff6b6b", 30)], [
@@ -270,11 +271,19 @@ def start_panel():
                 node("WheelL", [at([0, 0], [50, 0], [48, 48]), image(INK, 24)]),
                 node("WheelR", [at([1, 0], [-50, 0], [48, 48]), image(INK, 24)]),
             ]),
-            node("Hint", [at([0.5, 0.5], [0, -40], [520, 80]), text("滑动车辆，让它们全部驶出停车场", 30, INK)]),
+            node("Hint", [at([0.5, 0.5], [0, -10], [520, 60]), text("滑动车辆，让它们全部驶出停车场", 30, INK)]),
+            node("Par", [at([0.5, 0.5], [0, -72], [400, 50]), text("最少 0 步", 36, "#f08c00")]),
             button("StartBtn", [0.5, 0.5], [0, -170], [380, 120], GREEN, 60,
                    [node("Label", [fill(), text("开始游戏", 48, "#ffffff")])]),
         ])],
     }
+
+
+def stars(y):
+    """Three star glyphs over the card; the panel lights as many as the win earned."""
+    glyphs = [node(f"Star{i + 1}", [at([0.5, 0.5], [(i - 1) * 120, 24 if i == 1 else 0], [110, 110]),
+                                    text("★", 110 if i == 1 else 92, GREY)]) for i in range(3)]
+    return node("Stars", [at([0.5, 0.5], [0, y], [380, 140])], glyphs)
 
 
 def win_panel():
@@ -294,11 +303,12 @@ def win_panel():
               "seeAdBtn": "Card/SeeAdBtn", "m_ImgIc": "Card/SeeAdBtn/Icon", "expressTra": "Express",
               "skinPar": "Card/SkinProgress/SkinPar", "activeSkinSlider": "Card/SkinProgress/SkinPar/Fill",
               "keyText": "Card/SkinProgress/SkinPar/Key", "levelSkinParTra": "Card/SkinProgress/SkinPar/SkinIcon",
-              "lockTra": "Card/SkinProgress/SkinPar/SkinIcon/Lock", "awarkLevelText": "Card/Level"}
+              "lockTra": "Card/SkinProgress/SkinPar/SkinIcon/Lock", "awarkLevelText": "Card/Level",
+              "starTra": "Stars"}
     return {
         "kind": "template", "name": "WinPanel",
         "components": [fill(), {"type": "WinPanel", "fields": fields}],
-        "children": [dim(), card([600, 800], (0, -20), children=children),
+        "children": [dim(), card([600, 800], (0, -20), children=children), stars(440),
                      node("Express", [at([0.5, 0.5], [0, 330], [0, 0])])],
     }
 
@@ -452,6 +462,7 @@ def main():
                                      "看视频，随机开走一辆车"),
         "ItemAddWalkPop": item_pop("ItemAddWalkPop", "AddWalk", "增加步数", "+5", "#4dabf7", "看视频，步数+5"),
         "ItemAddTimePop": item_pop("ItemAddTimePop", "AddTime", "增加时间", "+30", "#69db7c", "看视频，时间+30秒"),
+        "ItemHintPop": item_pop("ItemHintPop", "Hint", "提示", "?", "#ffa94d", "看视频，箭头指出最快的下一步"),
     }
     for i, (name, tree) in enumerate(screens.items(), start=1):
         print(f"[{i}/{len(screens) + 6}] {name}")

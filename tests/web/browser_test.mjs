@@ -68,8 +68,12 @@ async function regionColours(page, png, boxes) {
   }, { b64: png.toString('base64'), boxes });
 }
 
-const state = (page) => page.evaluate(() =>
-  window.Module && Module._quillon_test_state ? JSON.parse(UTF8ToString(Module._quillon_test_state())) : null);
+const state = (page) => page.evaluate(() => {
+  if (!window.Module || !Module._quillon_test_state) return null;
+  const s = JSON.parse(UTF8ToString(Module._quillon_test_state()));
+  s.pageMs = performance.now();
+  return s;
+});
 
 async function until(page, what, test, seconds) {
   const end = Date.now() + seconds * 1000;
@@ -132,6 +136,11 @@ async function drag(page, s, aim) {
   await page.mouse.up();
 }
 
+// Chromium refuses to start as root with its sandbox; nobody else needs it off.
+const chromiumArgs = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-default-apps',
+  '--no-first-run', '--disable-quic', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
+
 const median = (xs) => { const a = [...xs].sort((p, q) => p - q); return a.length ? a[Math.floor(a.length / 2)] : NaN; };
 
 async function main() {
@@ -144,9 +153,7 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/quillon.html`;
   const browser = await chromium.launch({
     executablePath: findChromium(),
-    args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--disable-default-apps', '--no-first-run', '--disable-quic'],
+    args: chromiumArgs,
   });
   const measures = {};
   try {
@@ -172,15 +179,19 @@ async function main() {
 
     // The puzzle scene with level 1 standing and the camera at rest: the first playable frame.
     // The camera flies in; it rests once it has not moved for well over half a second of frames.
-    let lastCam = null, restingSince = 0;
+    let lastCam = null, restingSince = 0, restingSinceMs = 0;
     let s = await until(page, 'level 1 standing', (s) => {
       const built = s.scene === 'Quillon/Scenes/MainScene' && s.cars.length > 0 && s.cars.every((c) => c.touchable);
       const still = built && s.camera && lastCam && Math.hypot(...s.camera.map((v, i) => v - lastCam[i])) < 1e-4;
       lastCam = s.camera;
-      if (!still) restingSince = s.time;
+      if (!still) {
+        restingSince = s.time;
+        restingSinceMs = s.pageMs;
+      }
       return still && s.time - restingSince > 0.75;
     }, 60);
-    measures.firstPlayableMs = await page.evaluate(() => performance.now());
+    // From navigation to the first frame with the level built and the camera at rest.
+    measures.firstPlayableMs = Math.round(restingSinceMs);
     check('player starts on level 1 with no coins', s.level === 1 && s.coins === 0, `level ${s.level}, coins ${s.coins}`);
     const levelShot = await page.screenshot({ path: path.join(outDir, 'level1.png') });
     // The lot's asphalt in the middle, grass at the bottom corner, the HUD's bar at the top.
@@ -237,6 +248,17 @@ async function main() {
     measures.totalSeconds = (Date.now() - started) / 1000;
   } finally {
     await browser.close();
+  }
+  // A browser without WebGL 2 is told so instead of a blank canvas.
+  const plain = await chromium.launch({ executablePath: findChromium(), args: [...chromiumArgs, '--disable-webgl2'] });
+  try {
+    const page = await plain.newPage({ viewport: { width: 405, height: 720 } });
+    await page.goto(url);
+    const text = await page.locator('#message').textContent({ timeout: 10000 });
+    const shown = await page.locator('#message').isVisible();
+    check('without WebGL 2 the page says so', shown && text.includes('WebGL 2'), text);
+  } finally {
+    await plain.close();
     server.close();
     await writeFile(path.join(outDir, 'measures.json'), JSON.stringify(measures, null, 2));
     console.log('measures: ' + JSON.stringify(measures));

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/data/MyWxPrefs.h"
+#include "game/level/LevelPar.h"
 #include "game/meta/DailyTask.h"
 #include "game/platform/UMengReport.h"
 #include "game/shell/MyLog.h"
@@ -30,6 +31,8 @@ constexpr const char* kTaskTotalGiftArraySign = "TaskTotalGiftArraySign";
 constexpr const char* kLastDailyTimeSign = "LastDailyTimeSign";
 // Coins of a won level whose win panel has not paid yet.
 constexpr const char* kWinCoinSign = "WinCoinSign";
+constexpr const char* kLevelStarsSign = "LevelStarSign{0}";
+constexpr const char* kLevelStepsSign = "LevelStepSign{0}";
 // A rolling backup of the store every this many levels.
 constexpr int kBackupEveryLevels = 5;
 
@@ -223,6 +226,27 @@ void DataMgr::WinLevel(int nextLevel, int coins) {
         SetLevel(nextLevel);
         MyWxPrefs::SetInt(kWinCoinSign, coins);
     });
+}
+
+void DataMgr::WinLevel(int nextLevel, int coins, int level, int steps, int stars) {
+    stars = std::clamp(stars, 0, LevelPar::kMaxStars);
+    lastWin = {stars, steps};
+    LevelRecord best = GetLevelRecord(level);
+    if (stars > best.stars) best.stars = stars;
+    if (steps > 0 && (best.bestSteps == 0 || steps < best.bestSteps)) best.bestSteps = steps;
+    MyWxPrefs::Atomically([&] {
+        WinLevel(nextLevel, coins);
+        MyWxPrefs::SetInt(qe::Format(kLevelStarsSign, level), best.stars);
+        MyWxPrefs::SetInt(qe::Format(kLevelStepsSign, level), best.bestSteps);
+    });
+}
+
+LevelRecord DataMgr::GetLevelRecord(int level) const {
+    // A damaged value reads as unplayed rather than as a record the player never made.
+    int stars = MyWxPrefs::GetInt(qe::Format(kLevelStarsSign, level), 0);
+    int steps = MyWxPrefs::GetInt(qe::Format(kLevelStepsSign, level), 0);
+    if (stars < 0 || stars > LevelPar::kMaxStars) stars = 0;
+    return {stars, std::max(0, steps)};
 }
 
 int DataMgr::GetWinCoins() const {

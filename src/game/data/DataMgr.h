@@ -21,6 +21,13 @@
 
 struct ServerData;
 
+/// The best a player did on one level.
+struct LevelRecord {
+    int stars = 0;      ///< 0 while unplayed or the par is unknown
+    int bestSteps = 0;  ///< fewest steps of any win; 0 while unplayed
+    bool operator==(const LevelRecord&) const = default;
+};
+
 class DataMgr {
 public:
     enum class SaveType { Int = 0, Float = 1, String = 2, Bool = 3 };
@@ -50,6 +57,12 @@ public:
     /// A won level: the next level and the `coins` its win panel owes are stored together, so the
     /// coins are paid on the next start if the panel never pays them.
     void WinLevel(int nextLevel, int coins);
+    /// The same, and `level` won in `steps` for `stars` is kept in its record in that one write: stars
+    /// never go down and the best steps only fall.
+    void WinLevel(int nextLevel, int coins, int level, int steps, int stars);
+    LevelRecord GetLevelRecord(int level) const;
+    /// What the last win in this session earned (its own stars and steps, not the record).
+    const LevelRecord& GetLastWin() const { return lastWin; }
     /// The coins the last win still owes (0 when paid).
     int GetWinCoins() const;
     /// The win panel's payout (flat or roulette): adds `coins` and settles what the win owed, together.
@@ -200,6 +213,7 @@ private:
     SkinType lastType = SkinType::Car;
     int lastId = 0;
     bool saveTemp = false;
+    LevelRecord lastWin;
     std::vector<CarTempData> tempCarsData;
     std::array<std::string, 3> levelTerrain;
     std::map<std::string, int> allIntValue;

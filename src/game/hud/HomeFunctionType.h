@@ -1,3 +1,3 @@
 #pragma once
 // The item an item pop-up grants.
-enum class HomeFunctionType { RemoveCar = 0, AddWalk = 1, AddTime = 2 };
+enum class HomeFunctionType { RemoveCar = 0, AddWalk = 1, AddTime = 2, Hint = 3 };

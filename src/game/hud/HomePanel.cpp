@@ -106,6 +106,7 @@ void HomePanel::FindObjects() {
     removeCarBtn = button("DownShow/RemoveCar/Bg");
     addWalkBtn = button("DownShow/AddWalk/Bg");
     addTimeBtn = button("DownShow/AddTime/Bg");
+    hintBtn = button("DownShow/Hint/Bg");
     time = text("TopShow/Bg/Time");
     walk = text("TopShow/Bg/Walk");
     level = text("TopShow/Title");
@@ -141,6 +142,9 @@ void HomePanel::WireButtons() {
     });
     UIExtend::Excute(addWalkBtn.Get(), [self] {
         if (self) self->OpenItem("ItemAddWalkPop");
+    });
+    UIExtend::Excute(hintBtn.Get(), [self] {
+        if (self) self->OpenItem("ItemHintPop");
     });
     // These handlers play the button sound themselves.
     const std::pair<const char*, void (HomePanel::*)()> own[] = {
@@ -197,9 +201,11 @@ void HomePanel::FreshShowData(bool init) {
         const LevelDataSO* record = app ? app->GetLevelData(data->GetLevel()) : nullptr;
         nowTime = record ? record->time : 0;
         nowWalk = record ? record->walk : 0;
+        usedWalk = 0;
         bool restored = data->GetSaveTemp();
         if (restored) {
             nowTime = data->tempTime;
+            usedWalk = std::max(0, nowWalk - data->tempWalk);
             nowWalk = data->tempWalk;
             data->SetSaveTemp(false);
         }
@@ -274,6 +280,7 @@ void HomePanel::DecreaseWalk() {
     if (isStop) return;
     --nowWalk;
     ++nowWalkNums;
+    ++usedWalk;
     if (nowWalk == 0) {
         stopWalk.Stop();
         stopWalk = StartRoutine(WalkWatch());
@@ -331,7 +338,7 @@ void HomePanel::Person0StopWalkCompute() {
 }
 
 void HomePanel::SetBtnAlive(bool useful) {
-    for (auto* b : {&refreshBtn, &stopBtn, &mapBtn, &removeCarBtn, &addWalkBtn, &buildBtn})
+    for (auto* b : {&refreshBtn, &stopBtn, &mapBtn, &removeCarBtn, &addWalkBtn, &hintBtn, &buildBtn})
         if (*b) (*b)->SetInteractable(useful);
 }
 

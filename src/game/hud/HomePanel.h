@@ -63,7 +63,7 @@ public:
 
     qe::RoutineHandle timeCor, stopWalk, buildCor;
 
-    qe::Ref<qe::Button> refreshBtn, stopBtn, skinBtn, mapBtn, removeCarBtn, addWalkBtn, addTimeBtn,
+    qe::Ref<qe::Button> refreshBtn, stopBtn, skinBtn, mapBtn, removeCarBtn, addWalkBtn, addTimeBtn, hintBtn,
         frontLevelBtn, afterLevelBtn, buildBtn;
     qe::Ref<qe::Object> buildRedPoint, taskRedPoint, downPanel, m_rtGuideMask, m_ObjPre, m_ObjNext;
     qe::Ref<qe::Text> time, walk, level, coinNums;

@@ -41,6 +41,9 @@ void ItemRemovePop::InvokeFunction() {
         case HomeFunctionType::AddTime:
             reason = "加时", grant = &ItemRemovePop::AddTime;
             break;
+        case HomeFunctionType::Hint:
+            reason = "提示", grant = &ItemRemovePop::Hint;
+            break;
     }
     if (!grant) return;
     qe::Ref<ItemRemovePop> self(this);
@@ -70,6 +73,11 @@ void ItemRemovePop::AddWalk() {
 
 void ItemRemovePop::AddTime() {
     if (HomePanel::Instance) HomePanel::Instance->AddTime(kMoreTime);
+    Close();
+}
+
+void ItemRemovePop::Hint() {
+    LevelControl::Current().ShowHint();
     Close();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The pop-up of one HUD item: remove a car, 5 more steps or 30 more seconds, for a rewarded video. The
-// level stays paused while it is open.
+// The pop-up of one HUD item: remove a car, 5 more steps, 30 more seconds or a hint, for a rewarded video.
+// The level stays paused while it is open.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -24,6 +24,7 @@ public:
     void RemoveCar();
     void AddWalk();
     void AddTime();
+    void Hint();
     void Close();
 
     void OnCreate() override;

@@ -25,6 +25,9 @@ public:
     virtual std::vector<CarTempData> GetAllInParkMoveData(int& otherWalk) = 0;
     /// A random car still in the lot drives out forwards, invincible when asked.
     virtual void RemoveCar(bool invincible, int index) = 0;
+    /// Points the tutorial's arrow at the first swipe of the fewest-swipe continuation of the lot, once its
+    /// cars rest.
+    virtual void ShowHint() {}
     /// False when the current level could not be built: no start panel opens over it.
     virtual bool Playable() const { return true; }
 };

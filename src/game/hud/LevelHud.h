@@ -15,6 +15,8 @@ public:
     bool isStop = false;
     /// Steps left.
     int nowWalk = 0;
+    /// Steps used in this level, counting those of a restored board.
+    int usedWalk = 0;
     /// Seconds played in this level.
     int nowSecondNums = 0;
 

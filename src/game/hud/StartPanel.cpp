@@ -23,6 +23,13 @@ void StartPanel::OnCreate() {
 }
 
 void StartPanel::OnStart() {
+    if (parText) {
+        App* app = App::Instance();
+        DataMgr* data = App::DataMgr();
+        int par = app && data ? app->GetLevelPar(data->GetLevel()) : 0;
+        parText->text = "最少 " + std::to_string(par) + " 步";
+        parText->GetObject().SetActive(par > 0);
+    }
     qe::Object* btn = startBtn ? &startBtn->GetObject() : nullptr;
     if (btn)
         if (auto* img = btn->GetComponent<qe::Image>()) btnColor_ = img->color;

@@ -1,6 +1,6 @@
 #pragma once
 // The panel with one start button before each level but the tutorial: it pops in, fades its button in,
-// and the press releases the HUD's clock (which still waits for the first drag).
+// shows the level's par, and the press releases the HUD's clock (which still waits for the first drag).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -18,6 +18,8 @@ public:
     static constexpr float kUsableAfterShown = 0.4f;
 
     qe::Ref<qe::Button> startBtn;
+    /// "最少 N 步": the level's par, hidden when it is unknown.
+    qe::Ref<qe::Text> parText;
     float beginSize = 0.1f;
 
     void Btn_Start();

@@ -12,6 +12,7 @@
 #include "game/hud/LevelHud.h"
 #include "game/hud/PanelHelpers.h"
 #include "game/hud/PanelOpener.h"
+#include "game/level/LevelPar.h"
 #include "game/online/MyHttp.h"
 #include "game/online/RankLayer.h"
 #include "game/platform/MyAndroid.h"
@@ -50,6 +51,7 @@ void WinPanel::OnStart() {
     listening_ = true;
     if (DataMgr* data = App::DataMgr(); data && awarkLevelText)
         awarkLevelText->text = "关卡" + std::to_string(data->GetLevel() - 1);
+    if (DataMgr* data = App::DataMgr()) ShowStars(data->GetLastWin().stars);
     _videoOrShare = PanelHelpers::ShowVideoOrShare(m_ImgIc.Get());
     MyAndroid::ShowSingleDialogAd();
     if (MyHttp::Instance) MyHttp::Instance->UploadGameData(1);
@@ -68,6 +70,15 @@ void WinPanel::StopListening() {
 
 void WinPanel::Reset() {
     GetObject().transform().SetLocalPosition({0, 0, 0});
+}
+
+void WinPanel::ShowStars(int stars) {
+    if (!starTra) return;
+    starTra->SetActive(stars > 0);
+    for (int i = 1; i <= LevelPar::kMaxStars; ++i)
+        if (qe::Object* star = starTra->FindDeep("Star" + std::to_string(i)))
+            if (auto* glyph = star->GetComponent<qe::Text>())
+                glyph->color = i <= stars ? kStarLit : kStarDark;
 }
 
 void WinPanel::RefreshSkin() {

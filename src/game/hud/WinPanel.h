@@ -1,6 +1,8 @@
 #pragma once
 // The panel of a won level: pays 200 coins, or after a rewarded video the roulette zone under the marker;
-// shows the progress toward the next level skin and hands over to the next level's start panel.
+// shows the stars the win earned and the progress toward the next level skin, and hands over to the next
+// level's start panel.
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/hud/RoulettePanel.h"
@@ -16,6 +18,12 @@ public:
     bool _seeAdSuccess = false;
     qe::Ref<qe::Object> expressTra, lockTra, selectGetTra;
     qe::Ref<qe::Text> awarkLevelText;
+    /// Holds "Star1".."Star3"; the stars the win earned are lit.
+    qe::Ref<qe::Object> starTra;
+    static constexpr qe::Color kStarLit{1.0f, 0.71f, 0.18f, 1.0f};
+    static constexpr qe::Color kStarDark{0.6f, 0.64f, 0.71f, 0.45f};
+
+    void ShowStars(int stars);
 
     void RefreshSkin();
     void CheckTimes();

@@ -20,6 +20,7 @@
 #include "engine/tween/Tween.h"
 #include "game/hud/LevelControl.h"
 #include "game/level/CarTempData.h"
+#include "game/level/LevelBoard.h"
 #include "game/level/LevelDataSO.h"
 
 class App;
@@ -160,6 +161,15 @@ public:
     void ShowCarArrow();
     void ChangeCarShowArrow();
 
+    static constexpr const char* kHintNone = "当前局面无解";
+    void ShowHint() override;
+    /// Takes the hint's arrow away (the next swipe does).
+    void ClearHint();
+    /// The car the hint's arrow stands on, or null.
+    Car* HintCar() const { return hintCar_.Get(); }
+    /// The way the hint's arrow points.
+    SwipeDir HintDir() const { return hintDir_; }
+
 private:
     using Data = std::shared_ptr<const LevelDataSO>;
 
@@ -199,6 +209,11 @@ private:
     }
 
     qe::Component& owner_;
+    qe::Ref<Car> hintCar_;
+    SwipeDir hintDir_ = SwipeDir::Up;
+    qe::RoutineHandle hintWait_;
+    qe::Routine HintWhenResting(qe::Ref<qe::Object> level);
+    void ShowHintNow();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::mt19937 random_{20261222u};
     std::vector<std::shared_ptr<qe::Material>> carMats_;

@@ -3,19 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/LevelHud.h"
 #include "game/hud/RoulettePanel.h"
+#include "game/level/LevelHint.h"
 #include "game/level/LevelMgr.h"
+#include "game/level/LevelPar.h"
 #include "game/platform/SoundMgr.h"
 #include "game/platform/UMengReport.h"
 #include "game/shell/App.h"
+#include "game/shell/DontDestroy.h"
 #include "game/traffic/Car.h"
 #include "game/traffic/CarBounce.h"
 #include "game/traffic/ControlPole.h"
+#include "game/ui/ToastUtils.h"
 #include "game/ui/UIMgr.h"
 
 namespace {
@@ -183,7 +188,14 @@ void LevelMgr::DecreaseAndCheckCarNums() {
     if (hud) hud->SetBtnAlive(false);
     DataMgr* data = App::DataMgr();
     int level = data ? data->GetLevel() : 1;
-    if (data) data->WinLevel(level + 1, RoulettePanel::kBaseCoins);
+    if (data) {
+        App* app = App::Instance();
+        const LevelDataSO* file = app ? app->GetLevelData(level) : nullptr;
+        int par = app ? app->GetLevelPar(level) : 0;
+        int steps = hud ? hud->usedWalk : 0;
+        data->WinLevel(level + 1, RoulettePanel::kBaseCoins, level, steps,
+                       LevelPar::Stars(steps, par, file ? file->walk : par));
+    }
     UMengReport::EndLevel(level, true, hud ? hud->nowSecondNums : 0);
     if (App* app = App::Instance()) app->CheckAndUnLockLevelSome(level);
     if (SoundMgr* sound = SoundMgr::Instance) sound->Vibrate(false);
@@ -216,6 +228,49 @@ void LevelMgr::DownPole() {
 
 void LevelMgr::PlayColorRibbirn3D() {
     if (ControlPole* pole = controlPole.Get()) pole->PlayEffect();
+}
+
+void LevelMgr::ShowHint() {
+    ClearHint();
+    hintWait_.Stop();
+    hintWait_ = owner_.StartRoutine(HintWhenResting(nowLevelObj));
+}
+
+qe::Routine LevelMgr::HintWhenResting(qe::Ref<qe::Object> level) {
+    co_await qe::WaitUntil([this] { return !AnyInParkCarMoving(); });
+    // A level rebuilt meanwhile gets no hint meant for the old one.
+    if (level && level.Get() == nowLevelObj.Get()) ShowHintNow();
+}
+
+void LevelMgr::ShowHintNow() {
+    DataMgr* player = Player();
+    App* app = App::Instance();
+    const LevelDataSO* file =
+        app && player ? app->GetLevelData(DontDestroy::CalculateLoadedLevel(player->GetLevel(), 2)) : nullptr;
+    if (!file || !nowLevelObj) return;
+    try {
+        LiveBoard live = LevelHint::Board(*file, LevelCars(), nowLevelObj->transform().Position());
+        SolveResult best = LevelSolver::Solve(live.board);
+        if (!best.solved || best.moves.empty()) {
+            // The rules keep every lot solvable: this is a fault worth the whole board in the log.
+            qe::Log::Error(qe::Format("hint: level {0} cannot be solved from {1}", file->level,
+                                      LevelHint::Describe(live.board)));
+            if (ToastUtils* toast = ToastUtils::Instance) toast->Tips(kHintNone);
+            return;
+        }
+        Car* car = live.cars[size_t(best.moves[0].car)];
+        car->ShowArrow(SwipeDirName(best.moves[0].dir));
+        hintCar_ = car;
+        hintDir_ = best.moves[0].dir;
+    } catch (const BoardError& e) {
+        qe::Log::Error(qe::Format("hint: level {0}: {1}", file->level, e.what()));
+        if (ToastUtils* toast = ToastUtils::Instance) toast->Tips(kHintNone);
+    }
+}
+
+void LevelMgr::ClearHint() {
+    if (Car* car = hintCar_.Get()) car->RemoveArrow();
+    hintCar_.Reset();
 }
 
 std::vector<Car*> LevelMgr::LevelCars() const {

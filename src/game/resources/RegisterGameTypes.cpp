@@ -166,7 +166,9 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("Point", &FingerControl::Point);
     types.RegisterComponent<IgnoreEventRaycast>("IgnoreEventRaycast");
     types.RegisterComponent<EmptyGraphic>("EmptyGraphic").Base<qe::Graphic>();
-    types.RegisterComponent<StartPanel>("StartPanel").Field("beginSize", &StartPanel::beginSize);
+    types.RegisterComponent<StartPanel>("StartPanel")
+        .Field("beginSize", &StartPanel::beginSize)
+        .Field("parText", &StartPanel::parText);
     types.RegisterRecord<RoulettePanel>("RoulettePanel")
         .Field("selectTra", &RoulettePanel::selectTra)
         .Field("getNumsText", &RoulettePanel::getNumsText)
@@ -183,6 +185,7 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("expressTra", &WinPanel::expressTra)
         .Field("lockTra", &WinPanel::lockTra)
         .Field("awarkLevelText", &WinPanel::awarkLevelText)
+        .Field("starTra", &WinPanel::starTra)
         .Field("selectGetTra", &WinPanel::selectGetTra);
     types.RegisterComponent<FailNextPanel>("FailNextPanel")
         .Base<RoulettePanel>()
@@ -196,7 +199,8 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("m_ImgIc", &FailPanel::m_ImgIc);
     types.RegisterEnum<HomeFunctionType>("HomeFunctionType", {{"RemoveCar", HomeFunctionType::RemoveCar},
                                                               {"AddWalk", HomeFunctionType::AddWalk},
-                                                              {"AddTime", HomeFunctionType::AddTime}});
+                                                              {"AddTime", HomeFunctionType::AddTime},
+                                                              {"Hint", HomeFunctionType::Hint}});
     types.RegisterComponent<ItemRemovePop>("ItemRemovePop")
         .Field("homeFunctionType", &ItemRemovePop::homeFunctionType)
         .Field("getBtn", &ItemRemovePop::getBtn)

@@ -1,6 +1,7 @@
 #include "game/shell/App.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -8,6 +9,8 @@
 #include "game/data/DataMgr.h"
 #include "game/data/MyWxPrefs.h"
 #include "game/hud/PanelOpener.h"
+#include "game/level/LevelPar.h"
+#include "game/level/LevelSolution.h"
 #include "game/platform/SoundMgr.h"
 #include "game/shell/DontDestroy.h"
 #include "game/shell/GraphicsUtils.h"
@@ -101,6 +104,22 @@ const LevelDataSO* App::GetLevelData(int level) {
         qe::Log::Error(e.what());
         return nullptr;
     }
+}
+
+int App::GetLevelPar(int level) {
+    if (!levelParRead) {
+        levelParRead = true;
+        std::optional<std::string> text = MyObjectExt::SyncLoadText(*this, LevelPar::kSolutionsFile);
+        try {
+            if (!text) throw std::runtime_error(qe::Format("{0} is missing", LevelPar::kSolutionsFile));
+            for (const auto& [n, solution] : LevelSolution::LoadAll(*text, LevelPar::kSolutionsFile))
+                LevelParDic[n] = int(solution.moves.size());
+        } catch (const std::exception& e) {
+            qe::Log::Error(qe::Format("no par for any level: {0}", e.what()));
+        }
+    }
+    auto it = LevelParDic.find(LevelFileNumber(level));
+    return it != LevelParDic.end() ? it->second : 0;
 }
 
 template <class Fn>

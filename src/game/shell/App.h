@@ -71,12 +71,18 @@ public:
     int maxSkinLevel = INT_MIN;
     /// Parsed level files by file number; shared, never to be changed by callers.
     std::map<int, LevelDataSO> LevelDataDic;
+    /// Swipes of each file's recorded solution, read once.
+    std::map<int, int> LevelParDic;
+    bool levelParRead = false;
 
     /// The file number of a level number: past the last file, levels cycle through files 2 to 500.
     static int LevelFileNumber(int level);
     /// The parsed level file of a level number, read once per scene visit; null (and an error naming the
     /// file) when the file is missing or malformed.
     const LevelDataSO* GetLevelData(int level);
+    /// The fewest swipes known for a level number (its file's recorded solution); 0 when its entry or the
+    /// whole solutions file is missing (the file once logged).
+    int GetLevelPar(int level);
 
     /// The smallest unlock level of a level skin at or above `level` (above it unless `bigAndSame`); 10000
     /// when none.

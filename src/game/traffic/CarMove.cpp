@@ -64,6 +64,7 @@ void Car::ToMove(bool front) {
     qe::Rigidbody* rb = body.Get();
     if (rb && rb->isKinematic) return;
     if (LevelHud* hud = LevelHud::Instance) hud->DecreaseWalk();
+    if (LevelMgr* mgr = App::GetLevelMgr()) mgr->ClearHint();
     firstMove = false;
     isMove = true;
     moveFront = front;

@@ -386,6 +386,35 @@ TEST_F(PlayerData, AWinsCoinsArePaidOnceWhetherThePanelOrTheNextStartPaysThem) {
     EXPECT_EQ(DataMgr().GetCoin(), 800);
 }
 
+TEST_F(PlayerData, ALevelRecordKeepsTheMostStarsAndTheFewestStepsAcrossStarts) {
+    struct Win {
+        int steps, stars;
+        LevelRecord expected;
+    };
+    const Win wins[] = {
+        {12, 1, {1, 12}},
+        {7, 3, {3, 7}},
+        {9, 2, {3, 7}},  // a worse replay changes nothing
+        {6, 2, {3, 6}},  // fewer steps count even when the stars are fewer
+    };
+    for (const Win& w : wins) {
+        {
+            DataMgr d;
+            d.WinLevel(5, 200, 4, w.steps, w.stars);
+            EXPECT_EQ(d.GetLastWin(), (LevelRecord{w.stars, w.steps})) << "the run's own, not the record";
+            EXPECT_EQ(d.GetLevel(), 5);
+        }
+        EXPECT_EQ(DataMgr().GetLevelRecord(4), w.expected) << w.steps << " steps";
+    }
+    EXPECT_EQ(DataMgr().GetLevelRecord(3), LevelRecord{}) << "other levels stay unplayed";
+}
+
+TEST_F(PlayerData, ADamagedLevelRecordReadsAsUnplayed) {
+    MyWxPrefs::SetInt("LevelStarSign4", 9);
+    MyWxPrefs::SetInt("LevelStepSign4", -3);
+    EXPECT_EQ(DataMgr().GetLevelRecord(4), LevelRecord{});
+}
+
 TEST_F(PlayerData, CoinSumsSaturateAtBothEnds) {
     constexpr int kMax = std::numeric_limits<int>::max();
     struct Case {

@@ -1,6 +1,8 @@
 #include "game/hud/StartPanel.h"
 
 #include "game/hud/HudScene.h"
+#include "game/level/LevelBoard.h"
+#include "game/level/LevelSolver.h"
 
 namespace {
 
@@ -30,6 +32,26 @@ TEST_F(StartPanelScene, TheButtonWorksFromNineTenthsOfASecondAndLeavesTheClockFo
     EXPECT_TRUE(home->isWaitFirstMove);
     run.Seconds(2);
     EXPECT_EQ(home->nowTime, time) << "the clock still waits for the first drag";
+}
+
+TEST_F(StartPanelScene, ShowsTheFewestSwipesTheSolverProvesForTheLevel) {
+    for (int level : {2, 9}) {
+        Data().SetLevel(level);
+        const LevelDataSO* file = App::Instance()->GetLevelData(level);
+        ASSERT_NE(file, nullptr);
+        SolveResult best = LevelSolver::Solve(LevelBoard::FromLevel(*file));
+        ASSERT_TRUE(best.proven) << level;
+        home->RefreshLevel(true, false);
+        auto* start = Find<StartPanel>();
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->parText);
+        run.Frames(1);
+        EXPECT_EQ(start->parText->text, "最少 " + std::to_string(best.moves.size()) + " 步") << level;
+        EXPECT_TRUE(start->parText->GetObject().ActiveInHierarchy());
+        run.Seconds(1);
+        Tap(start->startBtn.Get());
+        ASSERT_EQ(Find<StartPanel>(), nullptr);
+    }
 }
 
 TEST_F(StartPanelScene, TheTutorialLevelOpensNoStartPanel) {

@@ -218,6 +218,84 @@ TEST_F(City, ThePickerRefusesALockedCityAndTurnsGesturesOffWhileOpen) {
     EXPECT_FALSE(cam->cannotControl);
 }
 
+TEST_F(City, ThePickerBuildsTheNextCityOnceTheOneBeforeIsComplete) {
+    for (int id : App::DataMgr()->GetSceneBuildList(1)) Data().SetBuildState(id, 3);
+    OpenCity();
+    Tap(BuildMainPanel::Instance->changeBtn.Get());
+    auto* picker = Await<BuildSelectPanel>();
+    ASSERT_NE(picker, nullptr);
+    run.Frames(2);
+    Tap(picker->btnScene3.Get());
+    EXPECT_EQ(Toast(), BuildSelectPanel::kLocked) << "city 2 is not complete";
+    Tap(picker->btnScene2.Get());
+    ASSERT_TRUE(run.Until(
+        [&] {
+            return BuildApp::GetBuildMgr() && BuildApp::GetBuildMgr()->nowSelectBuildScene == 2 &&
+                   BuildMainPanel::Instance;
+        },
+        5))
+        << "the city scene is built again";
+    run.Frames(2);
+    EXPECT_EQ(Data().GetBuildSceneId(), 2);
+    EXPECT_EQ(MyWxPrefs::GetInt("BuildSceneSign", 1), 2);
+    EXPECT_EQ(BuildApp::GetBuildMgr()->nowSelectBuildScene, 2);
+    EXPECT_EQ(BuildMainPanel::Instance->buildDes->text, "北京");
+}
+
+TEST_F(City, EveryLaneSendsACarEveryTenToTwentySecondsAndABirdFliesEveryFifteen) {
+    struct Sent {
+        qe::Vec3 pos;
+        float heading;
+        float scale;
+        bool north;
+        float at;  ///< seconds after the HUD opened
+    };
+    std::vector<Sent> cars;
+    std::vector<float> birds;
+    auto now = [&] { return float(world.time.time); };
+    BuildMainPanel::sCarRun = [&](qe::Object& car, bool north) {
+        qe::Transform& tr = car.transform();
+        cars.push_back(
+            {tr.LocalPosition(), qe::ToEuler(tr.LocalRotation()).y, tr.LocalScale().x, north, now()});
+        EXPECT_EQ(car.Parent(), BuildApp::place);
+    };
+    BuildMainPanel::sBirdFly = [&](qe::Object& bird) {
+        birds.push_back(now());
+        EXPECT_EQ(bird.Parent(), BuildApp::place);
+    };
+    world.LoadScene("Quillon/Scenes/BuildScene");
+    ASSERT_TRUE(run.Until([] { return BuildMainPanel::Instance != nullptr; }, 5));
+    const float opened = now();
+    run.Seconds(45);
+    BuildMainPanel::sCarRun = {};
+    BuildMainPanel::sBirdFly = {};
+    for (Sent& s : cars) s.at -= opened;
+
+    ASSERT_GE(birds.size(), 3u);
+    EXPECT_NEAR(birds[1] - birds[0], BuildMainPanel::produceBirdTime, 0.1f);
+    EXPECT_NEAR(birds[2] - birds[1], BuildMainPanel::produceBirdTime, 0.1f);
+    const BuildMainPanel& hud = *BuildMainPanel::Instance;
+    for (int lane = 0; lane < 3; ++lane)
+        for (bool north : {true, false}) {
+            qe::Vec3 start =
+                north ? hud.runUpCarStartPos[size_t(lane)] : hud.runDownCarStartPos[size_t(lane)];
+            std::vector<float> times;
+            for (const Sent& s : cars)
+                if (s.north == north && glm::length(s.pos - start) < 1e-3f) {
+                    times.push_back(s.at);
+                    EXPECT_NEAR(s.heading, north ? 0 : 180, 1e-2f);
+                    EXPECT_FLOAT_EQ(s.scale, BuildMainPanel::kCarScale);
+                }
+            ASSERT_GE(times.size(), 2u) << "lane " << lane << (north ? " north" : " south");
+            EXPECT_GE(times[0], 9.9f);
+            EXPECT_LE(times[0], 20.2f);
+            for (size_t i = 1; i < times.size(); ++i) {
+                EXPECT_GE(times[i] - times[i - 1], 9.9f);
+                EXPECT_LE(times[i] - times[i - 1], 20.1f);
+            }
+        }
+}
+
 TEST_F(City, PinchingKeepsTheDistanceBetweenItsLimits) {
     OpenCity();
     EXPECT_FLOAT_EQ(cam->m_FocusDistance, MyController::kStartDistance);

@@ -4,15 +4,51 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <tuple>
+
+#include "engine/ui/Text.h"
 #include "game/data/MyWxPrefs.h"
 #include "game/hud/FailNextPanel.h"
 #include "game/hud/FailPanel.h"
 #include "game/hud/HudScene.h"
 #include "game/hud/StartPanel.h"
 #include "game/hud/WinPanel.h"
+#include "game/level/LevelHint.h"
 #include "game/level/LevelMgr.h"
+#include "game/level/LevelPar.h"
+#include "game/traffic/Car.h"
 
 namespace {
+
+using Cell = std::tuple<bool, int, int, int>;  // vertical, length, x, z
+
+Cell CellOf(const BoardCar& c) {
+    return {c.vertical, c.length, c.x, c.z};
+}
+
+// The cars left in a lot, whatever their ids.
+std::vector<Cell> Cells(const LevelBoard& board) {
+    std::vector<Cell> cells;
+    for (const BoardCar& c : board.Cars())
+        if (!c.out) cells.push_back(CellOf(c));
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+qe::Vec3 Toward(SwipeDir dir) {
+    switch (dir) {
+        case SwipeDir::Up:
+            return {0, 0, 1};
+        case SwipeDir::Down:
+            return {0, 0, -1};
+        case SwipeDir::Left:
+            return {-1, 0, 0};
+        case SwipeDir::Right:
+            return {1, 0, 0};
+    }
+    return {0, 0, 0};
+}
 
 class LevelLoop : public HudScene {
 protected:
@@ -57,6 +93,78 @@ TEST_F(LevelLoop, AWonLevelPaysAndHandsOverToTheNextLevelsStartPanel) {
     PressStart();
     EXPECT_FALSE(HudHidden());
     EXPECT_TRUE(home->isWaitFirstMove);
+}
+
+TEST_F(LevelLoop, TheWinPanelLightsTheStarsOfTheStepsUsedAndTheLevelKeepsThem) {
+    int par = App::Instance()->GetLevelPar(2);
+    const LevelDataSO* file = App::Instance()->GetLevelData(2);
+    ASSERT_NE(file, nullptr);
+    ASSERT_GT(par, 0);
+    // Past par by just under half the slack: two stars.
+    int steps = par + (file->walk - par) / 2;
+    ASSERT_LT(steps, file->walk);
+    ASSERT_TRUE(run.Until([&] { return LevelBuilt(); }, 5));
+    PressStart();
+    for (int i = 0; i < steps; ++i) home->DecreaseWalk();
+    for (int cars = mgr->nowCarNums; cars > 0; --cars) mgr->DecreaseAndCheckCarNums();
+    EXPECT_EQ(Data().GetLevelRecord(2), (LevelRecord{2, steps}));
+
+    auto* win = Await<WinPanel>(4);
+    ASSERT_NE(win, nullptr);
+    run.Seconds(0.5f);
+    ASSERT_TRUE(win->starTra);
+    EXPECT_TRUE(win->starTra->ActiveInHierarchy());
+    int lit = 0;
+    for (int i = 1; i <= LevelPar::kMaxStars; ++i) {
+        qe::Object* star = win->starTra->FindDeep("Star" + std::to_string(i));
+        ASSERT_NE(star, nullptr) << i;
+        lit += star->GetComponent<qe::Text>()->color == WinPanel::kStarLit;
+    }
+    EXPECT_EQ(lit, 2);
+}
+
+TEST_F(LevelLoop, TheHintPointsAtAFewestSwipeContinuationOfTheLotAsItStands) {
+    ASSERT_TRUE(run.Until([&] { return LevelBuilt(); }, 5));
+    PressStart();
+    run.Seconds(1);
+    const LevelDataSO* file = App::Instance()->GetLevelData(2);
+    ASSERT_NE(file, nullptr);
+    LevelBoard model = LevelBoard::FromLevel(*file);
+    for (int swipe = 0; swipe < 3 && !model.Won(); ++swipe) {
+        SCOPED_TRACE("swipe " + std::to_string(swipe));
+        size_t fewest = LevelSolver::Solve(model).moves.size();
+        mgr->ShowHint();
+        ASSERT_TRUE(run.Until([&] { return mgr->HintCar() && mgr->HintCar()->ap; }, 3)) << "the arrow shows";
+        LiveBoard live = LevelHint::Board(*file, mgr->LevelCars(), mgr->nowLevelObj->transform().Position());
+        ASSERT_EQ(Cells(live.board), Cells(model)) << "the scene's lot reads as the model's";
+
+        // The hinted car in the model, found by where it stands.
+        Car* car = mgr->HintCar();
+        auto at = std::find(live.cars.begin(), live.cars.end(), car);
+        ASSERT_NE(at, live.cars.end());
+        Cell hinted = CellOf(live.board.Cars()[size_t(at - live.cars.begin())]);
+        int id = -1;
+        for (size_t i = 0; i < model.Cars().size(); ++i)
+            if (!model.Cars()[i].out && CellOf(model.Cars()[i]) == hinted) id = int(i);
+        ASSERT_GE(id, 0);
+        SwipeDir dir = mgr->HintDir();
+        ASSERT_NE(model.Swipe(id, dir).outcome, LevelBoard::Outcome::Blocked);
+        EXPECT_EQ(LevelSolver::Solve(model).moves.size() + 1, fewest)
+            << "the hinted swipe is on a fewest path";
+
+        car->ToMove(glm::dot(car->transform().Right(), Toward(dir)) < 0);
+        EXPECT_EQ(mgr->HintCar(), nullptr) << "the swipe takes the arrow away";
+        auto settled = [&] {
+            if (mgr->AnyInParkCarMoving()) return false;
+            try {
+                qe::Vec3 origin = mgr->nowLevelObj->transform().Position();
+                return Cells(LevelHint::Board(*file, mgr->LevelCars(), origin).board) == Cells(model);
+            } catch (const BoardError&) {
+                return false;  // still sliding back onto its cells
+            }
+        };
+        ASSERT_TRUE(run.Until(settled, 6)) << "the car stops where the model has it, or leaves";
+    }
 }
 
 TEST_F(LevelLoop, AGameKilledOnTheWinPanelPaysThatWinOnceOnTheNextStart) {
