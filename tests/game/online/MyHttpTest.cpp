@@ -250,6 +250,15 @@ TEST_F(MyHttpTest, GameLoginAcceptsOnlyATestCodeWithSomethingAfterItsPrefix) {
     }
 }
 
+TEST_F(MyHttpTest, ABadTestCodeWithADevelopmentServerIsLoggedAndPlayGoesOn) {
+    DontDestroy* hub = DontDestroy::Create(world);
+    hub->m_TestCode = "wrong";
+    MyHttp::sServerUrl = "http://127.0.0.1:9/release";
+    EXPECT_NO_THROW(run.Frames(3)) << "the start-up login catches its own error";
+    MyHttp::sServerUrl.clear();
+    EXPECT_EQ(log.Count(qe::LogLevel::Error, MyHttp::kBadTestCode), 1);
+}
+
 TEST_F(MyHttpTest, BaseUrlJoinsItsPathWithOneSlash) {
     for (const char* base : {"https://h/release", "https://h/release/"}) {
         http->m_BaseUrl = base;

@@ -7,6 +7,7 @@
 #include "game/city/BuildUpPanel.h"
 #include "game/hud/HudScene.h"
 #include "game/meta/AddCoinPanel.h"
+#include "game/resources/ManualCache.h"
 
 namespace {
 
@@ -194,6 +195,30 @@ TEST_F(BuildPurchase, TooFewCoinsSpendNothingAndASecondCloseOrUpDoesNothing) {
     EXPECT_EQ(control, (std::vector<bool>{true}));
     EXPECT_EQ(Children(1, "Build3DUpEffctPre1"), 1) << "one effect for one close";
     EXPECT_TRUE(ribbons.empty());
+}
+
+TEST_F(BuildPurchase, AStageThatArrivesAfterANewerOneIsDropped) {
+    const BuildData& b = Build(1);
+    Data().SetCoin(0);
+    OpenCity();
+    // Stage 2's model is at hand while stage 1's still loads, so stage 1's answers last.
+    bool ready = false;
+    ManualCache::Instance->LoadBuildCity(qe::Format("PackBuild{0}_2", b.buildType),
+                                         [&](AssetRefMgrString::Asset) { ready = true; });
+    ASSERT_TRUE(run.Until([&] { return ready; }, 2));
+    Data().SetBuildState(1, 1);
+    mgr->RefreshBuildItemForState(1, 1);
+    Data().SetBuildState(1, 2);
+    mgr->RefreshBuildItemForState(1, 2);
+    std::string newest = qe::Format("build{0}_2", b.buildType);
+    ASSERT_TRUE(run.Until([&] { return Item(1)->activeObj && Item(1)->activeObj->FindDeep(newest); }, 3));
+    run.Seconds(1);
+    EXPECT_EQ(Children(1, "PackBuild"), 1) << "only the newest stage";
+    EXPECT_EQ(Children(1, "PackUnlockFloor"), 0);
+    int signs = 0;
+    for (auto& c : App::GetUIMgr()->deepTra->Children())
+        if (c->IsAlive() && c->Name().starts_with("UpSign")) ++signs;
+    EXPECT_EQ(signs, 1);
 }
 
 TEST_F(BuildPurchase, ALaterCityStartsAtItsOwnNextBuildingAndItsSignsFollowTheCoins) {
