@@ -61,6 +61,19 @@ struct Played {
     bool won = false;
 };
 
+// The timed part on its own, so a profiler can be pointed at it (callgrind --toggle-collect=*PlaySwipes*).
+[[gnu::noinline]] bool PlaySwipes(qe::World& world, qe::HeadlessRunner& run, const Moves& moves) {
+    for (auto [id, direction] : moves) {
+        Car* car = CarById(id);
+        if (!car) continue;
+        qe::Ref<Car> ref(car);
+        qe::Vec3 s = qe::Camera::Main(world)->WorldToScreen(car->transform().Position());
+        run.Drag({s.x, s.y}, qe::Vec2(s.x, s.y) + ScreenDirection(direction) * 120.0f, 4);
+        run.Until([&] { return !ref || ref->turnSets.contains(TurnType::Out); }, 3);
+    }
+    return run.Until([] { return App::GetLevelMgr()->nowCarNums <= 0; }, 60);
+}
+
 // Boots the game on `level`, then plays its recorded swipes, each once the previous car has reached its lane.
 Played Play(int level) {
     std::string dir = (std::filesystem::temp_directory_path() / "quillon-bench-XXXXXX").string();
@@ -83,16 +96,7 @@ Played Play(int level) {
 
         auto start = std::chrono::steady_clock::now();
         double simStart = world.time.time;
-        auto moves = SolutionOf(loader, level);
-        for (auto [id, direction] : moves) {
-            Car* car = CarById(id);
-            if (!car) continue;
-            qe::Ref<Car> ref(car);
-            qe::Vec3 s = qe::Camera::Main(world)->WorldToScreen(car->transform().Position());
-            run.Drag({s.x, s.y}, qe::Vec2(s.x, s.y) + ScreenDirection(direction) * 120.0f, 4);
-            run.Until([&] { return !ref || ref->turnSets.contains(TurnType::Out); }, 3);
-        }
-        out.won = run.Until([] { return App::GetLevelMgr()->nowCarNums <= 0; }, 60);
+        out.won = PlaySwipes(world, run, SolutionOf(loader, level));
         out.simSeconds = world.time.time - simStart;
         out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         GameBoot::Uninstall();

@@ -273,8 +273,9 @@ def start_panel():
             ]),
             node("Hint", [at([0.5, 0.5], [0, -10], [520, 60]), text("滑动车辆，让它们全部驶出停车场", 30, INK)]),
             node("Par", [at([0.5, 0.5], [0, -72], [400, 50]), text("最少 0 步", 36, "#f08c00")]),
-            button("StartBtn", [0.5, 0.5], [0, -170], [380, 120], GREEN, 60,
-                   [node("Label", [fill(), text("开始游戏", 48, "#ffffff")])]),
+            shadowed("StartBtn", [0.5, 0.5], [0, -170], [380, 120], GREEN, 60,
+                     [node("Label", [fill(), text("开始游戏", 48, "#ffffff")])],
+                     [{"type": "Button"}, {"type": "CanvasGroup"}]),
         ])],
     }
 
@@ -284,6 +285,36 @@ def stars(y):
     glyphs = [node(f"Star{i + 1}", [at([0.5, 0.5], [(i - 1) * 120, 24 if i == 1 else 0], [110, 110]),
                                     text("★", 110 if i == 1 else 92, GREY)]) for i in range(3)]
     return node("Stars", [at([0.5, 0.5], [0, y], [380, 140])], glyphs)
+
+
+def level_map():
+    """The level map: a masked scroll view whose rows the panel makes from the hidden pattern row."""
+    row_h = 120
+    row = node("RowTemplate", [rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, 0],
+                                    sizeDelta=[0, row_h]), image("#00000000", ray=True), {"type": "Button"}], [
+        node("Bg", [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-20, -12]), image("#ffffff", 24)]),
+        node("Title", [at([0, 0.5], [130, 0], [200, 60]), text("关卡 1", 36, INK, "MiddleLeft")]),
+        node("Stars", [at([0.5, 0.5], [40, 0], [200, 70])],
+             [node(f"Star{i + 1}", [at([0.5, 0.5], [(i - 1) * 60, 0], [60, 60]), text("★", 50, GREY)])
+              for i in range(3)]),
+        node("Best", [at([1, 0.5], [-110, 0], [180, 60]), text("", 28, NAVY, "MiddleRight")]),
+        node("Lock", [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-20, -12]), image("#1d243366", 24)],
+             active=False),
+    ], active=False)
+    view = node("View", [at([0.5, 0.5], [0, -30], [600, 900]), {"type": "RectMask"}, image("#00000010", 16, ray=True),
+                         {"type": "ScrollView", "fields": {"content": "Card/View/Content", "viewport": "Card/View"}}],
+                [node("Content", [rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, 0],
+                                       sizeDelta=[0, 0])], [row])])
+    fields = {"scrollView": "Card/View", "content": "Card/View/Content", "rowTemplate": "Card/View/Content/RowTemplate",
+              "closeBtn": "Card/CloseBtn"}
+    return {
+        "kind": "template", "name": "AllChipPanel",
+        "components": [fill(), {"type": "AllChipPanel", "fields": fields}],
+        "children": [dim(), card([640, 1100], (0, 0), children=[
+            ribbon("关卡图鉴", BLUE, 520), view,
+            button("CloseBtn", [1, 1], [-24, -24], [64, 64], GREY, 32, [node("X", [fill(), text("×", 44, "#ffffff")])]),
+        ])],
+    }
 
 
 def win_panel():
@@ -308,7 +339,7 @@ def win_panel():
     return {
         "kind": "template", "name": "WinPanel",
         "components": [fill(), {"type": "WinPanel", "fields": fields}],
-        "children": [dim(), card([600, 800], (0, -20), children=children), stars(440),
+        "children": [dim(), card([600, 880], (0, -20), children=children), stars(480),
                      node("Express", [at([0.5, 0.5], [0, 330], [0, 0])])],
     }
 
@@ -328,7 +359,7 @@ def fail_panel():
     return {
         "kind": "template", "name": "FailPanel",
         "components": [fill(), {"type": "FailPanel", "fields": fields}],
-        "children": [dim(), card([560, 540], (0, 20), children=children)],
+        "children": [dim(), card([560, 600], (0, 20), children=children)],
     }
 
 
@@ -352,7 +383,7 @@ def fail_next_panel():
     return {
         "kind": "template", "name": "FailNextPanel",
         "components": [fill(), {"type": "FailNextPanel", "fields": fields}],
-        "children": [dim(), card([600, 780], (0, -20), children=children)],
+        "children": [dim(), card([600, 840], (0, -20), children=children)],
     }
 
 
@@ -363,7 +394,7 @@ def item_pop(name, kind, title, glyph, color, hint):
              [node("Glyph", [fill(), text(glyph, 60, "#ffffff")])]),
         node("Hint", [at([0.5, 0.5], [0, -50], [480, 50]), text(hint, 30, INK)]),
         video_button("GetBtn", (0, -150), (400, 104), GREEN, "免费获得"),
-        button("RefuseBtn", [1, 1], [-24, -24], [64, 64], GREY, 32,
+        button("RefuseBtn", [1, 1], [-46, -46], [64, 64], GREY, 32,
                [node("X", [fill(), text("×", 44, "#ffffff")])]),
     ]
     fields = {"homeFunctionType": kind, "getBtn": "Card/GetBtn", "refuseBtn": "Card/RefuseBtn",
@@ -457,7 +488,7 @@ def write(path, tree):
 def main():
     screens = {
         "HomePanel": home_panel(), "StartPanel": start_panel(), "WinPanel": win_panel(),
-        "FailPanel": fail_panel(), "FailNextPanel": fail_next_panel(),
+        "FailPanel": fail_panel(), "FailNextPanel": fail_next_panel(), "AllChipPanel": level_map(),
         "ItemRemoveCarPop": item_pop("ItemRemoveCarPop", "RemoveCar", "移走车辆", "车", "#ff6b6b",
                                      "看视频，随机开走一辆车"),
         "ItemAddWalkPop": item_pop("ItemAddWalkPop", "AddWalk", "增加步数", "+5", "#4dabf7", "看视频，步数+5"),

@@ -58,20 +58,33 @@ def bubble(name, accent, text):
     }
 
 
+def arrow_shape(color, grow):
+    """A right-pointing arrow: a shaft and a two-bar head meeting at the tip; `grow` widens it for an outline."""
+    w = 24 + 2 * grow
+    return [
+        {"name": "Shaft", "components": [rect(anchoredPosition=[-14, 0], sizeDelta=[78 + 2 * grow, w]),
+                                         image(color, w // 2)]},
+        {"name": "HeadUp", "rotation": [0, 0, -45],
+         "components": [rect(anchoredPosition=[24, 17], sizeDelta=[58 + 2 * grow, w]), image(color, w // 2)]},
+        {"name": "HeadDown", "rotation": [0, 0, 45],
+         "components": [rect(anchoredPosition=[24, -17], sizeDelta=[58 + 2 * grow, w]), image(color, w // 2)]},
+    ]
+
+
 def arrow():
     return {
         "kind": "template", "name": "ArrowPop",
         "components": [rect(sizeDelta=[0, 0]),
-                       {"type": "ArrowPop", "fields": {"iconTra": "Icon", "dis": 100, "time": 1}}],
+                       {"type": "ArrowPop",
+                        "fields": {"iconTra": "Icon", "pointTra": "Icon/Point", "dis": 100, "time": 1}}],
         "children": [{"name": "Icon", "components": [rect(anchoredPosition=[0, 0], sizeDelta=[132, 132])],
                       "children": [
-                          {"name": "Halo", "components": [rect(sizeDelta=[132, 132]), image("#ffffff66", 66)]},
-                          {"name": "Ring", "components": [rect(sizeDelta=[84, 84]), image("#ff9f1c", 42)]},
-                          {"name": "Dot", "components": [rect(sizeDelta=[56, 56]), image("#ffffff", 28)]},
-                          {"name": "Label", "components": [
-                              rect(anchoredPosition=[0, -96], sizeDelta=[200, 48]),
-                              {"type": "Text", "fields": {"text": "滑动", "fontSize": 32, "color": "#ffffff",
-                                                          "alignment": "MiddleCenter", "raycastTarget": False}}]},
+                          {"name": "Halo", "components": [rect(sizeDelta=[120, 120]), image("#ffffff55", 60)]},
+                          {"name": "Point", "components": [rect(sizeDelta=[132, 132])],
+                           "children": [{"name": "Outline", "components": [rect(sizeDelta=[132, 132])],
+                                         "children": arrow_shape("#2b2d42", 5)},
+                                        {"name": "Fill", "components": [rect(sizeDelta=[132, 132])],
+                                         "children": arrow_shape("#ff9f1c", 0)}]},
                       ]}],
     }
 

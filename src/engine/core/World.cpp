@@ -25,6 +25,7 @@ World::~World() {
     // Owned systems go last: OnDestroy callbacks above may still reach them.
     for (auto& sys : ownedSystems_) RemoveSystem(sys.get());
     ownedSystems_.clear();
+    ownedTypes_.clear();
     if (gCurrent == this) gCurrent = previous_;
 }
 

@@ -153,6 +153,7 @@ private:
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<WorldSystem*> systems_;
     std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;
+    std::vector<const std::type_info*> ownedTypes_;  // the concrete type of each owned system
     size_t holes_ = 0;
     double fixedAccumulator_ = 0;
     bool hasClock_ = false;
@@ -166,11 +167,15 @@ private:
 
 template <class T>
 T& World::GetSystem() {
+    // Asked for every ray cast and contact: the exact type is looked up first, without a cast.
+    for (size_t i = 0; i < ownedSystems_.size(); ++i)
+        if (ownedTypes_[i] == &typeid(T)) return static_cast<T&>(*ownedSystems_[i]);
     for (auto& s : ownedSystems_)
         if (auto* t = dynamic_cast<T*>(s.get())) return *t;
     auto made = std::make_unique<T>(*this);
     T& t = *made;
     ownedSystems_.push_back(std::move(made));
+    ownedTypes_.push_back(&typeid(T));
     AddSystem(&t);
     return t;
 }

@@ -234,7 +234,16 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
     for (Collider* c : colliders_) {
         if (!Queryable(*c, layerMask)) continue;
         float reach = best ? best->distance : maxDistance;
-        auto hit = qe::Raycast(c->Box(), origin, dir, reach);
+        WorldBox box = c->Box();
+        // Most boxes lie nowhere near the ray: their bounds against the segment's rule them out cheaply.
+        if (std::isfinite(reach)) {
+            Vec3 half = box.HalfBounds() + 1e-4f;
+            Vec3 end = origin + dir * reach;
+            if (glm::any(glm::lessThan(glm::max(origin, end), box.center - half)) ||
+                glm::any(glm::greaterThan(glm::min(origin, end), box.center + half)))
+                continue;
+        }
+        auto hit = qe::Raycast(box, origin, dir, reach);
         if (hit && (!best || hit->distance < best->distance))
             best = RaycastHit{c, origin + dir * hit->distance, hit->distance, hit->normal};
     }

@@ -10,7 +10,9 @@ namespace {
 // Runs every frame for every button up its whole parent chain: the exact type (the class is final) is
 // compared, nothing is built or cast.
 const CanvasGroup* GroupOf(const std::unique_ptr<Component>& c) {
-    if (!c->IsAlive() || !c->Enabled() || typeid(*c) != typeid(CanvasGroup)) return nullptr;
+    const Component& component = *c;  // a plain reference: typeid of it evaluates nothing
+    if (!component.IsAlive() || !component.Enabled() || typeid(component) != typeid(CanvasGroup))
+        return nullptr;
     return static_cast<const CanvasGroup*>(c.get());
 }
 }  // namespace

@@ -48,7 +48,8 @@ void Visit(const Object& o, const Node& parent, bool isCanvas,
 
     for (const auto& c : o.Components()) {
         if (!c->IsAlive() || !c->Enabled()) continue;
-        const std::type_info& type = typeid(*c);
+        const Component& component = *c;
+        const std::type_info& type = typeid(component);
         if (type == typeid(CanvasGroup)) {
             const auto* g = static_cast<const CanvasGroup*>(c.get());
             if (g->ignoreParentGroups) {

@@ -230,7 +230,7 @@ void DataMgr::WinLevel(int nextLevel, int coins) {
 
 void DataMgr::WinLevel(int nextLevel, int coins, int level, int steps, int stars) {
     stars = std::clamp(stars, 0, LevelPar::kMaxStars);
-    lastWin = {stars, steps};
+    lastWin = {level, {stars, steps}, false};
     LevelRecord best = GetLevelRecord(level);
     if (stars > best.stars) best.stars = stars;
     if (steps > 0 && (best.bestSteps == 0 || steps < best.bestSteps)) best.bestSteps = steps;
@@ -239,6 +239,14 @@ void DataMgr::WinLevel(int nextLevel, int coins, int level, int steps, int stars
         MyWxPrefs::SetInt(qe::Format(kLevelStarsSign, level), best.stars);
         MyWxPrefs::SetInt(qe::Format(kLevelStepsSign, level), best.bestSteps);
     });
+}
+
+void DataMgr::WinPlayedLevel(int coins, int steps, int stars) {
+    int level = GetPlayLevel();
+    bool replay = replayLevel > 0;
+    replayLevel = 0;
+    WinLevel(replay ? GetLevel() : level + 1, coins, level, steps, stars);
+    lastWin.replay = replay;
 }
 
 LevelRecord DataMgr::GetLevelRecord(int level) const {

@@ -28,6 +28,13 @@ struct LevelRecord {
     bool operator==(const LevelRecord&) const = default;
 };
 
+/// One won run: the level, what it earned, and whether it was a replay from the level map.
+struct LevelWin {
+    int level = 0;
+    LevelRecord earned;
+    bool replay = false;
+};
+
 class DataMgr {
 public:
     enum class SaveType { Int = 0, Float = 1, String = 2, Bool = 3 };
@@ -62,7 +69,16 @@ public:
     void WinLevel(int nextLevel, int coins, int level, int steps, int stars);
     LevelRecord GetLevelRecord(int level) const;
     /// What the last win in this session earned (its own stars and steps, not the record).
-    const LevelRecord& GetLastWin() const { return lastWin; }
+    const LevelRecord& GetLastWin() const { return lastWin.earned; }
+    const LevelWin& GetLastWinRun() const { return lastWin; }
+    /// A passed level replayed from the level map (memory only; 0 for none): it is built and played in
+    /// place of the player's level, and winning it keeps the player's level.
+    void SetReplayLevel(int level) { replayLevel = level > 0 && level < GetLevel() ? level : 0; }
+    int GetReplayLevel() const { return replayLevel; }
+    /// The level being played: the replayed one, else the player's.
+    int GetPlayLevel() const { return replayLevel > 0 ? replayLevel : GetLevel(); }
+    /// Wins the level being played: a replay keeps the player's level and owes its coins all the same.
+    void WinPlayedLevel(int coins, int steps, int stars);
     /// The coins the last win still owes (0 when paid).
     int GetWinCoins() const;
     /// The win panel's payout (flat or roulette): adds `coins` and settles what the win owed, together.
@@ -213,7 +229,8 @@ private:
     SkinType lastType = SkinType::Car;
     int lastId = 0;
     bool saveTemp = false;
-    LevelRecord lastWin;
+    LevelWin lastWin;
+    int replayLevel = 0;
     std::vector<CarTempData> tempCarsData;
     std::array<std::string, 3> levelTerrain;
     std::map<std::string, int> allIntValue;

@@ -92,7 +92,7 @@ void FailPanel::Next() {
     pause_.Release();
     if (LevelHud::Instance) LevelHud::Instance->isStop = true;
     DataMgr* data = App::DataMgr();
-    UMengReport::EndLevel(data ? data->GetLevel() : 0, false,
+    UMengReport::EndLevel(data ? data->GetPlayLevel() : 0, false,
                           LevelHud::Instance ? LevelHud::Instance->nowSecondNums : 0);
     Close();
 }

@@ -189,7 +189,7 @@ void HomePanel::RefreshLevel(bool driving, bool noShowStart) {
     isStop = false;
     isWaitFirstMove = true;
     DataMgr* data = App::DataMgr();
-    if (noShowStart || !data || DontDestroy::CalculateLoadedLevel(data->GetLevel(), 2) == 1) return;
+    if (noShowStart || !data || DontDestroy::CalculateLoadedLevel(data->GetPlayLevel(), 2) == 1) return;
     if (!LevelControl::Current().Playable()) return;
     if (PanelOpener::OpenNow("StartPanel", UIType::Panel)) HideHome(true);
 }
@@ -198,7 +198,7 @@ void HomePanel::FreshShowData(bool init) {
     DataMgr* data = App::DataMgr();
     if (init && data) {
         App* app = App::Instance();
-        const LevelDataSO* record = app ? app->GetLevelData(data->GetLevel()) : nullptr;
+        const LevelDataSO* record = app ? app->GetLevelData(data->GetPlayLevel()) : nullptr;
         nowTime = record ? record->time : 0;
         nowWalk = record ? record->walk : 0;
         usedWalk = 0;
@@ -224,7 +224,7 @@ void HomePanel::RefreshTexts() {
     if (time) time->text = TimeText(nowTime);
     if (walk) walk->text = "步数:" + std::to_string(nowWalk);
     if (DataMgr* data = App::DataMgr(); data && level)
-        level->text = "关卡 " + std::to_string(data->GetLevel());
+        level->text = "关卡 " + std::to_string(data->GetPlayLevel());
 }
 
 void HomePanel::UpdateCoinText() {
@@ -390,7 +390,7 @@ void HomePanel::PauseHold::Release() {
 
 void HomePanel::HideDown() {
     DataMgr* data = App::DataMgr();
-    SetActive(downPanel.Get(), !data || DontDestroy::CalculateLoadedLevel(data->GetLevel(), 2) != 1);
+    SetActive(downPanel.Get(), !data || DontDestroy::CalculateLoadedLevel(data->GetPlayLevel(), 2) != 1);
 }
 
 qe::Routine HomePanel::BuildPulse() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UITween.h"
@@ -15,6 +16,9 @@
 void StartPanel::OnCreate() {
     qe::Object* btn = GetObject().FindDeep("StartBtn");
     startBtn = btn ? btn->GetComponent<qe::Button>() : nullptr;
+    cardTra = GetObject().FindDeep("Card");
+    qe::Object* dim = GetObject().FindDeep("Dim");
+    dimImg = dim ? dim->GetComponent<qe::Image>() : nullptr;
     qe::Ref<StartPanel> self(this);
     UIExtend::Excute(startBtn.Get(), [self] {
         if (self) self->Btn_Start();
@@ -26,18 +30,21 @@ void StartPanel::OnStart() {
     if (parText) {
         App* app = App::Instance();
         DataMgr* data = App::DataMgr();
-        int par = app && data ? app->GetLevelPar(data->GetLevel()) : 0;
+        int par = app && data ? app->GetLevelPar(data->GetPlayLevel()) : 0;
         parText->text = "最少 " + std::to_string(par) + " 步";
         parText->GetObject().SetActive(par > 0);
     }
     qe::Object* btn = startBtn ? &startBtn->GetObject() : nullptr;
-    if (btn)
-        if (auto* img = btn->GetComponent<qe::Image>()) btnColor_ = img->color;
     if (btn) btn->SetActive(false);
-    qe::Object& root = GetObject();
-    root.transform().SetLocalScale({beginSize, beginSize, beginSize});
+    if (qe::Image* dim = dimImg.Get()) {
+        float alpha = dim->color.a;
+        dim->color.a = 0;
+        qe::Fade(dim, alpha, kPopSeconds);
+    }
+    qe::Object* card = cardTra ? cardTra.Get() : &GetObject();
+    card->transform().SetLocalScale({beginSize, beginSize, beginSize});
     qe::Ref<StartPanel> self(this);
-    qe::Tween::Scale(&root, 1.0f, kPopSeconds).OnComplete([self] {
+    qe::Tween::Scale(card, 1.0f, kPopSeconds).OnComplete([self] {
         if (self) MyObjectExt::DelayRun(*self.Get(), kButtonDelay, [self] { self->ShowButton(); });
     });
 }
@@ -46,9 +53,10 @@ void StartPanel::ShowButton() {
     if (!startBtn) return;
     qe::Object& btn = startBtn->GetObject();
     btn.SetActive(true);
-    if (auto* img = btn.GetComponent<qe::Image>()) {
-        img->color = qe::Color{btnColor_.r, btnColor_.g, btnColor_.b, 0};
-        qe::Fade(img, btnColor_.a, kFadeSeconds);
+    // The whole button fades, face and label with the lip.
+    if (auto* group = btn.GetComponent<qe::CanvasGroup>()) {
+        group->alpha = 0;
+        qe::Fade(group, 1, kFadeSeconds);
     }
     qe::Ref<qe::Button> button = startBtn;
     MyObjectExt::DelayRun(*this, kUsableAfterShown, [button] {

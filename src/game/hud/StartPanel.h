@@ -1,6 +1,7 @@
 #pragma once
-// The panel with one start button before each level but the tutorial: it pops in, fades its button in,
-// shows the level's par, and the press releases the HUD's clock (which still waits for the first drag).
+// The panel with one start button before each level but the tutorial: its card pops in over a backdrop that
+// only fades, its button fades in whole, it shows the level's par, and the press releases the HUD's clock
+// (which still waits for the first drag).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -18,6 +19,8 @@ public:
     static constexpr float kUsableAfterShown = 0.4f;
 
     qe::Ref<qe::Button> startBtn;
+    qe::Ref<qe::Object> cardTra;  ///< what pops in; the backdrop beside it stays full-screen
+    qe::Ref<qe::Image> dimImg;    ///< the backdrop, faded in
     /// "最少 N 步": the level's par, hidden when it is unknown.
     qe::Ref<qe::Text> parText;
     float beginSize = 0.1f;
@@ -29,6 +32,4 @@ public:
 
 private:
     void ShowButton();
-
-    qe::Color btnColor_;
 };

@@ -50,7 +50,9 @@ void WinPanel::OnStart() {
     EventMgr::Instance().AddListener(EventType::WinPanlResetEvent, resetListener_);
     listening_ = true;
     if (DataMgr* data = App::DataMgr(); data && awarkLevelText)
-        awarkLevelText->text = "关卡" + std::to_string(data->GetLevel() - 1);
+        awarkLevelText->text =
+            "关卡" + std::to_string(data->GetLastWinRun().level > 0 ? data->GetLastWinRun().level
+                                                                    : data->GetLevel() - 1);
     if (DataMgr* data = App::DataMgr()) ShowStars(data->GetLastWin().stars);
     _videoOrShare = PanelHelpers::ShowVideoOrShare(m_ImgIc.Get());
     MyAndroid::ShowSingleDialogAd();
@@ -85,6 +87,8 @@ void WinPanel::RefreshSkin() {
     App* app = App::Instance();
     DataMgr* data = App::DataMgr();
     if (!app || !data) return;
+    // A replay moves no skin nearer.
+    if (data->GetLastWinRun().replay) return;
     int won = data->GetLevel() - 1;
     int target = app->GetTarget(float(won), true);
     if (!ShowSkinProgress(won, target) || target != won) return;

@@ -132,7 +132,7 @@ void LevelMgr::LoadLevel() {
         qe::Log::Error("LoadLevel: the puzzle scene has no player data or application object");
         return;
     }
-    int n = DontDestroy::CalculateLoadedLevel(player->GetLevel(), 2);
+    int n = DontDestroy::CalculateLoadedLevel(player->GetPlayLevel(), 2);
     // A file that does not read or breaks the lot rules would build a level no one can trust: it is
     // skipped, and the player goes on with the next.
     auto trusted = [app](int file) -> const LevelDataSO* {
@@ -143,6 +143,12 @@ void LevelMgr::LoadLevel() {
         return faults.empty() ? level : nullptr;
     };
     const LevelDataSO* file = trusted(n);
+    if (!file && player->GetReplayLevel() > 0) {
+        // A passed level whose file went bad is not replayed: the player's own level is built instead.
+        player->SetReplayLevel(0);
+        n = DontDestroy::CalculateLoadedLevel(player->GetLevel(), 2);
+        file = trusted(n);
+    }
     for (int skipped = 0; !file; ++skipped) {
         if (skipped == kMaxSkippedFiles) {
             AbandonLevel(player->GetLevel(), qe::Format("{0} 个关卡文件都有误", kMaxSkippedFiles));
@@ -570,7 +576,7 @@ void LevelMgr::AdjustCamera(qe::Object* tLevel, qe::Object* tCenter, qe::Object*
         }
     } else if (cam) {
         App* app = App::Instance();
-        int level = Player()->GetLevel();
+        int level = Player()->GetPlayLevel();
         Vec3 p;
         try {
             p = app->m_CameraParams.Get(level);

@@ -160,6 +160,8 @@ public:
     void PlanForLevel1();
     void ShowCarArrow();
     void ChangeCarShowArrow();
+    /// A swipe on the wrong car in the tutorial: the arrow of the car it waits for pulses.
+    void PulseTutorialArrow();
 
     static constexpr const char* kHintNone = "当前局面无解";
     void ShowHint() override;

@@ -17,6 +17,7 @@
 #include "game/platform/UMengReport.h"
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
+#include "game/traffic/ArrowPop.h"
 #include "game/traffic/Car.h"
 #include "game/traffic/CarBounce.h"
 #include "game/traffic/ControlPole.h"
@@ -187,14 +188,14 @@ void LevelMgr::DecreaseAndCheckCarNums() {
     LevelHud* hud = LevelHud::Instance;
     if (hud) hud->SetBtnAlive(false);
     DataMgr* data = App::DataMgr();
-    int level = data ? data->GetLevel() : 1;
+    int level = data ? data->GetPlayLevel() : 1;
     if (data) {
         App* app = App::Instance();
         const LevelDataSO* file = app ? app->GetLevelData(level) : nullptr;
         int par = app ? app->GetLevelPar(level) : 0;
         int steps = hud ? hud->usedWalk : 0;
-        data->WinLevel(level + 1, RoulettePanel::kBaseCoins, level, steps,
-                       LevelPar::Stars(steps, par, file ? file->walk : par));
+        data->WinPlayedLevel(RoulettePanel::kBaseCoins, steps,
+                             LevelPar::Stars(steps, par, file ? file->walk : par));
     }
     UMengReport::EndLevel(level, true, hud ? hud->nowSecondNums : 0);
     if (App* app = App::Instance()) app->CheckAndUnLockLevelSome(level);
@@ -246,7 +247,8 @@ void LevelMgr::ShowHintNow() {
     DataMgr* player = Player();
     App* app = App::Instance();
     const LevelDataSO* file =
-        app && player ? app->GetLevelData(DontDestroy::CalculateLoadedLevel(player->GetLevel(), 2)) : nullptr;
+        app && player ? app->GetLevelData(DontDestroy::CalculateLoadedLevel(player->GetPlayLevel(), 2))
+                      : nullptr;
     if (!file || !nowLevelObj) return;
     try {
         LiveBoard live = LevelHint::Board(*file, LevelCars(), nowLevelObj->transform().Position());
@@ -368,6 +370,12 @@ void LevelMgr::ShowCarArrow() {
     if (!car) return;
     car->ShowArrow(controlCarMoveLevel1Queue.front());
     car->courseAlive = true;
+}
+
+void LevelMgr::PulseTutorialArrow() {
+    if (level1CarsQueue.empty()) return;
+    if (Car* car = level1CarsQueue.front().Get())
+        if (ArrowPop* pop = car->ap.Get()) pop->Pulse();
 }
 
 void LevelMgr::ChangeCarShowArrow() {

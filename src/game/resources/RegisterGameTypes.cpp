@@ -25,6 +25,7 @@
 #include "game/hud/StartPanel.h"
 #include "game/hud/WinPanel.h"
 #include "game/level/LevelTypes.h"
+#include "game/meta/AllChipPanel.h"
 #include "game/meta/AutoRotate.h"
 #include "game/meta/DailyItem.h"
 #include "game/meta/DailyTask.h"
@@ -96,6 +97,7 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
     types.RegisterComponent<Express>("Express").Field("speed", &Express::speed);
     types.RegisterComponent<ArrowPop>("ArrowPop")
         .Field("iconTra", &ArrowPop::iconTra)
+        .Field("pointTra", &ArrowPop::pointTra)
         .Field("dis", &ArrowPop::dis)
         .Field("time", &ArrowPop::time);
     types.RegisterComponent<MyGameInput>("MyGameInput");
@@ -213,6 +215,11 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
         .Field("m_ObjInfo", &SkinItem::m_ObjInfo)
         .Field("m_lbText", &SkinItem::m_lbText);
     types.RegisterComponent<TabContent>("TabContent");
+    types.RegisterComponent<AllChipPanel>("AllChipPanel")
+        .Field("scrollView", &AllChipPanel::scrollView)
+        .Field("content", &AllChipPanel::content)
+        .Field("rowTemplate", &AllChipPanel::rowTemplate)
+        .Field("closeBtn", &AllChipPanel::closeBtn);
     types.RegisterComponent<NewSkinPanel>("NewSkinPanel")
         .Field("m_objContentCar", &NewSkinPanel::m_objContentCar)
         .Field("m_objContentPerson", &NewSkinPanel::m_objContentPerson)

@@ -35,6 +35,7 @@ void App::OnStart() {
     if (DontDestroy::Instance && DontDestroy::Instance->m_CollectCameraParam &&
         sStartSteps.ensureCameraAdapter)
         sStartSteps.ensureCameraAdapter(*this);
+    GetLevelPar(1);  // the par table is read here, not in the middle of a level
     GameInit();
     StartRoutine(OnlineTime());
     if (GraphicsUtils::ShouldAA())

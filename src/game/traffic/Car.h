@@ -29,6 +29,11 @@ public:
     static constexpr const char* kFrontCenter = "FrontCenter";
     static constexpr const char* kAfterCenter = "AfterCenter";
     static constexpr const char* kRealCar = "RealCar";
+    /// A bounce that ends nearer than this to where the car stood shows as a shake: the swipe could not move
+    /// it.
+    static constexpr float kStuckDistance = 0.05f;
+    static constexpr float kShakeAmount = 0.15f;   ///< of the model, along the car
+    static constexpr float kShakeSeconds = 0.24f;  ///< the whole shake
 
     // Set by the car template.
     MoveType canMove = MoveType::Horizontal;
@@ -126,6 +131,8 @@ private:
     qe::Routine Inline(float v, bool same);
     qe::Routine WaitAWhile(qe::Ref<Car> c);
     void Puff();
+    /// The model rattles along the car and comes back to rest.
+    qe::Routine Shake();
     void StopVelocity();
     /// Zero velocity, on the pinned lane if it has one.
     void StopInPlace();

@@ -1,5 +1,6 @@
 // The contact half of Car: stopping and settling against cars, walls and obstacles, the wobbles, queueing
 // behind a waiting car, the side-bump exit, and the pedestrian accident with its revive.
+#include <iterator>
 #include <random>
 
 #include "engine/core/Object.h"
@@ -161,7 +162,22 @@ void Car::CheckTouchThenReturn(qe::Object& tra, float offsetValue, bool hinder) 
     qe::Vec3 target =
         CarBounce::Target(canMove, carScale, transform().Position(), tra.transform().Position(), offsetValue);
     Puff();
+    if (glm::distance(target, lastStopPos) < kStuckDistance) StartRoutine(Shake());
     StartRoutine(ShowTouchLocalCar(target, hinder, kBounceSeconds));
+}
+
+qe::Routine Car::Shake() {
+    qe::Object* model = GetObject().Find(kRealCar);
+    if (!model) co_return;
+    qe::Ref<qe::Object> ref(model);
+    const qe::Vec3 rest = model->transform().LocalPosition();
+    const float offsets[] = {kShakeAmount, -kShakeAmount, kShakeAmount * 0.5f, -kShakeAmount * 0.5f, 0};
+    const float each = kShakeSeconds / float(std::size(offsets));
+    for (float x : offsets) {
+        if (!ref) co_return;
+        qe::Tween::LocalMove(ref.Get(), rest + qe::Vec3(x, 0, 0), each);
+        co_await qe::WaitSeconds(each);
+    }
 }
 
 void Car::Puff() {

@@ -1,5 +1,7 @@
 #include "game/traffic/Express.h"
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -58,7 +60,22 @@ void Express::FollowTarget(const qe::Object& t) {
     if (!cam || !rect) return;
     qe::Vec3 screen = cam->WorldToScreen(t.transform().Position());
     float k = kReferenceWidth / float(GetWorld().screenWidth);
-    rect->SetAnchoredPosition({screen.x * k, screen.y * k});
+    // The box at full size: the pulse only shrinks it.
+    qe::Vec2 lo{0, 0}, hi{0, 0};
+    for (const auto& child : GetObject().Children())
+        if (auto* r = child->GetComponent<qe::RectTransform>()) {
+            lo = glm::min(lo, r->OffsetMin());
+            hi = glm::max(hi, r->OffsetMax());
+        }
+    qe::Vec2 view{kReferenceWidth, float(GetWorld().screenHeight) * k};
+    rect->SetAnchoredPosition(KeepOnScreen({screen.x * k, screen.y * k}, view, lo, hi));
+}
+
+qe::Vec2 Express::KeepOnScreen(qe::Vec2 at, qe::Vec2 view, qe::Vec2 lo, qe::Vec2 hi) {
+    qe::Vec2 top{view.x, view.y - kTopBar};
+    qe::Vec2 out;
+    for (int i = 0; i < 2; ++i) out[i] = std::max(-lo[i], std::min(at[i], top[i] - hi[i]));
+    return out;
 }
 
 void Express::Pulse() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace qe {
@@ -30,6 +31,12 @@ public:
     static std::string ResName(const std::string& expressName) { return "Express" + expressName; }
     /// Every bubble the cars pick from at random.
     static std::vector<std::string> AllResNames();
+
+    /// UI units under the top of the view that the HUD's top bar covers.
+    static constexpr float kTopBar = 250;
+    /// Where a bubble anchored at `at` is drawn so its box (`lo`, `hi`: corners relative to the anchor) lies
+    /// inside a `view`-sized screen and below the top bar; a view too small for it keeps its left and bottom.
+    static qe::Vec2 KeepOnScreen(qe::Vec2 at, qe::Vec2 view, qe::Vec2 lo, qe::Vec2 hi);
 
     /// Starts following `target` (a car body).
     void StartMove(qe::Object* target);

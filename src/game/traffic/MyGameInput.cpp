@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/LevelHud.h"
+#include "game/level/LevelMgr.h"
 #include "game/platform/UMengReport.h"
 #include "game/shell/App.h"
 #include "game/traffic/Car.h"
@@ -21,7 +22,7 @@ constexpr float kHorizontalBelow = 60, kHorizontalAbove = 120;
 
 int PlayerLevel() {
     DataMgr* data = App::DataMgr();
-    return data ? data->GetLevel() : 0;
+    return data ? data->GetPlayLevel() : 0;
 }
 
 }  // namespace
@@ -85,7 +86,13 @@ void MyGameInput::OnDrag(qe::PointerEventData& e) {
     App* app = App::Instance();
     if (!selected || (app && !app->canToMove)) return;
     Car* car = selected->GetComponent<Car>();
-    if (!car || Refused(*car)) return;
+    if (!car) return;
+    if (Refused(*car)) {
+        // The wrong car in the tutorial costs nothing; point the player back at the right one.
+        if (PlayerLevel() == 1 && !car->courseAlive)
+            if (LevelMgr* mgr = App::GetLevelMgr()) mgr->PulseTutorialArrow();
+        return;
+    }
     CheckRay(*car, e.position - m_PointDownPos);
     mSelectedCar.Reset();
 }

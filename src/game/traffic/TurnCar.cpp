@@ -100,7 +100,7 @@ void TurnCar::AtCorner(Car& car) const {
 
 void TurnCar::OnLane(Car& car) const {
     DataMgr* data = App::DataMgr();
-    if (data && data->GetLevel() == 1) {
+    if (data && data->GetPlayLevel() == 1) {
         car.RemoveArrow();
         if (LevelMgr* mgr = App::GetLevelMgr()) mgr->ChangeCarShowArrow();
     }

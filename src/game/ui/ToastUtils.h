@@ -10,7 +10,9 @@
 
 class ToastUtils : public qe::Component {
 public:
-    static constexpr float kRise = 320;
+    // From the middle of the screen the toast stops below a centred panel's title ribbon; the template keeps
+    // it narrow enough to pass between the side buttons.
+    static constexpr float kRise = 180;
     static constexpr float kRiseSeconds = 1.5f;
     static constexpr float kFadeTo = 0.6f;
     static constexpr float kLinger = 0.1f;

@@ -4,6 +4,7 @@
 #include "game/hud/HudScene.h"
 #include "game/hud/ItemRemovePop.h"
 #include "game/hud/PanelOpener.h"
+#include "game/meta/AllChipPanel.h"
 
 namespace {
 
@@ -198,14 +199,17 @@ TEST_F(HomePanelScene, PreviousLevelFromTheFirstGoesToTheLastAndTapsWithinTheGua
     EXPECT_EQ(lot.rebuilds, 2);
 }
 
-TEST_F(HomePanelScene, ScreensStillToComeAnswerWithAToast) {
-    for (const char* path : {"MapBtn"}) {
-        ToastUtils::Instance->bAniming = false;
-        Tap(ButtonAt(&home->GetObject(), path));
-        EXPECT_EQ(Toast(), PanelOpener::kComingSoon) << path;
-        EXPECT_FALSE(HudHidden()) << path;
-        run.Seconds(0.6f);
-    }
+TEST_F(HomePanelScene, TheMapOpensTheLevelMapAndTheCityWaitsForLevelFour) {
+    ToastUtils::Instance->bAniming = false;
+    Tap(ButtonAt(&home->GetObject(), "MapBtn"));
+    auto* map = Await<AllChipPanel>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(Toast(), PanelOpener::kComingSoon);
+    EXPECT_TRUE(HudHidden());
+    Tap(map->closeBtn.Get());
+    EXPECT_EQ(Find<AllChipPanel>(), nullptr);
+    EXPECT_FALSE(HudHidden());
+    run.Seconds(0.6f);
     Tap(home->buildBtn.Get());
     EXPECT_EQ(Toast(), HomePanel::kBuildLocked) << "the city opens after level 3";
     EXPECT_FALSE(Data().GetSaveTemp());

@@ -180,6 +180,42 @@ TEST_F(Contacts, ADrivingCarSettlesAtTheStopDistanceFromWhatItHit) {
     EXPECT_EQ(log.Errors(), 0);
 }
 
+TEST_F(Contacts, ACarSwipedStraightIntoWhatStandsAgainstItShakesAndStillCostsAStep) {
+    // The mid car stands at its stop distance (3.5) from the small one: a swipe right cannot move it.
+    Build(Lot(31, {{Kind::MidRight, {19, 0, 20}}, {Kind::SmallRight, {22.5f, 0, 20}}}));
+    Car* car = CarAt({19, 0, 20});
+    ASSERT_NE(car, nullptr);
+    qe::Object* model = car->GetObject().Find(Car::kRealCar);
+    ASSERT_NE(model, nullptr);
+    const Vec3 rest = model->transform().LocalPosition();
+    int steps = Steps();
+    SwipeRight(*car);
+    float farthest = 0;
+    for (double until = world.time.time + 1.0; world.time.time < until;) {
+        run.Step();
+        farthest = std::max(farthest, glm::distance(model->transform().LocalPosition(), rest));
+    }
+    EXPECT_EQ(Steps(), steps - 1) << "the swipe still costs its step";
+    EXPECT_GT(farthest, Car::kShakeAmount * 0.5f) << "the model shakes";
+    EXPECT_LT(glm::distance(model->transform().LocalPosition(), rest), 1e-4f) << "and comes back to rest";
+    EXPECT_LT(glm::distance(car->transform().Position(), Vec3(19, 0, 20)), 1e-3f);
+
+    // A car that drives a way before it hits only bounces.
+    Build(Lot(32, {{Kind::MidRight, {14, 0, 20}}, {Kind::SmallRight, {22.5f, 0, 20}}}));
+    Car* mover = CarAt({14, 0, 20});
+    ASSERT_NE(mover, nullptr);
+    qe::Object* moverModel = mover->GetObject().Find(Car::kRealCar);
+    ASSERT_NE(moverModel, nullptr);
+    const Vec3 moverRest = moverModel->transform().LocalPosition();
+    SwipeRight(*mover);
+    farthest = 0;
+    for (double until = world.time.time + 1.5; world.time.time < until;) {
+        run.Step();
+        farthest = std::max(farthest, glm::distance(moverModel->transform().LocalPosition(), moverRest));
+    }
+    EXPECT_LT(farthest, 1e-4f) << "no shake";
+}
+
 TEST_F(Contacts, ANeverSwipedCarOnlyStops) {
     Build(Lot(30, {{Kind::MidRight, {14, 0, 20}}, {Kind::SmallRight, {22, 0, 20}}}));
     Car* standing = CarAt({22, 0, 20});

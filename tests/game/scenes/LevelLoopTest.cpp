@@ -17,6 +17,7 @@
 #include "game/level/LevelHint.h"
 #include "game/level/LevelMgr.h"
 #include "game/level/LevelPar.h"
+#include "game/meta/AllChipPanel.h"
 #include "game/traffic/Car.h"
 
 namespace {
@@ -165,6 +166,65 @@ TEST_F(LevelLoop, TheHintPointsAtAFewestSwipeContinuationOfTheLotAsItStands) {
         };
         ASSERT_TRUE(run.Until(settled, 6)) << "the car stops where the model has it, or leaves";
     }
+}
+
+TEST_F(LevelLoop, TheLevelMapReplaysAPassedLevelAndLeavesThePlayersLevelAlone) {
+    ASSERT_TRUE(run.Until([&] { return LevelBuilt(); }, 5));
+    PressStart();
+    Data().WinLevel(5, 0, 3, 9, 2);
+    Tap(home->mapBtn.Get());
+    auto* map = Await<AllChipPanel>();
+    ASSERT_NE(map, nullptr);
+    run.Frames(2);
+    ASSERT_FALSE(map->Rows().empty());
+    EXPECT_LT(map->Rows().size(), size_t(20)) << "only the rows in sight live";
+    auto rowOf = [&](int level) -> qe::Object* {
+        for (size_t i = 0; i < map->Rows().size(); ++i)
+            if (map->RowLevel(i) == level) return map->Rows()[i].Get();
+        return nullptr;
+    };
+    auto text = [](qe::Object* row, const char* path) {
+        return row->Find(path)->GetComponent<qe::Text>()->text;
+    };
+    qe::Object* passed = rowOf(3);
+    qe::Object* locked = rowOf(6);
+    ASSERT_TRUE(passed && locked);
+    EXPECT_EQ(text(passed, "Best"), "最佳 9 步");
+    EXPECT_EQ(passed->Find("Stars/Star2")->GetComponent<qe::Text>()->color, WinPanel::kStarLit);
+    EXPECT_EQ(passed->Find("Stars/Star3")->GetComponent<qe::Text>()->color, WinPanel::kStarDark);
+    EXPECT_EQ(text(locked, "Best"), "未解锁");
+    EXPECT_FALSE(locked->GetComponent<qe::Button>()->Interactable());
+
+    // Far down the list the same rows show other levels.
+    size_t pool = map->Rows().size();
+    map->content->SetAnchoredPosition({0, AllChipPanel::kRowHeight * 400});
+    run.Frames(2);
+    EXPECT_EQ(map->Rows().size(), pool);
+    EXPECT_NE(rowOf(401), nullptr);
+    EXPECT_EQ(rowOf(3), nullptr);
+    map->content->SetAnchoredPosition({0, AllChipPanel::kRowHeight * 2});
+    run.Frames(2);
+    passed = rowOf(3);
+    ASSERT_NE(passed, nullptr);
+
+    Tap(passed->GetComponent<qe::Button>());
+    EXPECT_EQ(Find<AllChipPanel>(), nullptr);
+    ASSERT_TRUE(run.Until([&] { return LevelBuilt() && mgr->nowLevelObj->Name() == "Level3"; }, 5));
+    EXPECT_EQ(Data().GetLevel(), 5) << "the player's level stays";
+    EXPECT_EQ(home->level->text, "关卡 3");
+    PressStart();
+    int par = App::Instance()->GetLevelPar(3);
+    for (int i = 0; i < par; ++i) home->DecreaseWalk();
+    for (int cars = mgr->nowCarNums; cars > 0; --cars) mgr->DecreaseAndCheckCarNums();
+    EXPECT_EQ(Data().GetLevel(), 5) << "a replay won keeps the player's level";
+    EXPECT_EQ(Data().GetLevelRecord(3), (LevelRecord{3, par}));
+    auto* win = Await<WinPanel>(4);
+    ASSERT_NE(win, nullptr);
+    run.Seconds(0.5f);
+    EXPECT_EQ(win->awarkLevelText->text, "关卡3");
+    Tap(win->startBtn.Get());
+    ASSERT_TRUE(run.Until([&] { return LevelBuilt() && mgr->nowLevelObj->Name() == "Level5"; }, 5))
+        << "then the player's own level";
 }
 
 TEST_F(LevelLoop, AGameKilledOnTheWinPanelPaysThatWinOnceOnTheNextStart) {

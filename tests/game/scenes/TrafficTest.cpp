@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "fakes/RecordingHost.h"
 #include "game/data/DataMgr.h"
 #include "game/data/PrefsFolder.h"
@@ -89,6 +90,21 @@ protected:
         run.Drag(from, from + direction * pixels, 6);
     }
 
+    // As it arrives (before its swing carries it off), the arrow sits on its car: within half the car's
+    // length of the car's middle on screen.
+    void ExpectArrowOnItsCar(const Car& car) const {
+        qe::Object* front = car.GetObject().FindDeep("FrontCenter");
+        qe::Object* after = car.GetObject().FindDeep("AfterCenter");
+        ASSERT_TRUE(front && after && car.ap && car.ap->iconTra);
+        const qe::Camera* cam = qe::Camera::Main(world);
+        qe::Vec3 f = cam->WorldToScreen(front->transform().Position());
+        qe::Vec3 a = cam->WorldToScreen(after->transform().Position());
+        auto corners = car.ap->iconTra->GetComponent<qe::RectTransform>()->WorldCorners();
+        qe::Vec2 icon = (qe::Vec2(corners[0]) + qe::Vec2(corners[2])) * 0.5f;
+        EXPECT_LT(glm::distance(icon, ScreenOf(car)), 0.5f * glm::distance(qe::Vec2(f), qe::Vec2(a)))
+            << "arrow over car " << car.id;
+    }
+
     bool OnRoad(const qe::Ref<Car>& car) const { return !car || car->parkState == CarParkState::FullOutPark; }
 
     PrefsFolder prefs;
@@ -104,16 +120,35 @@ TEST_F(Traffic, TheTutorialPlayedByItsFourSwipesWinsWithTheArrowsOneAfterTheOthe
     const char* directions[] = {"right", "down", "right", "up"};
 
     qe::Ref<Car> stranger(CarInRow(rows[1]));
-    ASSERT_TRUE(stranger);
+    qe::Ref<Car> first(CarInRow(rows[0]));
+    ASSERT_TRUE(stranger && first);
+    ASSERT_TRUE(run.Until([&] { return bool(first->ap); }, 1.0f));
+    ExpectArrowOnItsCar(*first);
+    ASSERT_NE(LevelHud::Instance, nullptr);
+    int steps = LevelHud::Instance->nowWalk;
+    EXPECT_FALSE(first->ap->Pulsing());
     Swipe(*stranger, SwipeFor(directions[1]));
+    EXPECT_TRUE(first->ap->Pulsing()) << "a swipe on the wrong car pulses the right car's arrow";
     run.Frames(10);
     EXPECT_FALSE(stranger->isMove) << "only the car under the arrow may be swiped";
+    EXPECT_EQ(LevelHud::Instance->nowWalk, steps) << "and the wrong car costs nothing";
+    run.Seconds(2 * ArrowPop::kPulseSeconds + 0.1f);
+    ASSERT_TRUE(first->ap);
+    EXPECT_FALSE(first->ap->Pulsing());
+    EXPECT_NEAR(first->ap->iconTra->transform().LocalScale().x, 1.0f, 1e-3f) << "the pulse ends at full size";
 
     for (int step = 0; step < 4; ++step) {
         qe::Ref<Car> car(CarInRow(rows[step]));
         ASSERT_TRUE(car) << step;
         ASSERT_TRUE(run.Until([&] { return bool(car->ap); }, 1.0f)) << "arrow over car " << step;
+        if (step > 0) ExpectArrowOnItsCar(*car);
         EXPECT_TRUE(car->courseAlive);
+        // The arrow is drawn pointing right; turned, it points the swipe's way.
+        ASSERT_TRUE(car->ap->pointTra);
+        qe::Vec3 points = car->ap->pointTra->transform().LocalRotation() * qe::Vec3(1, 0, 0);
+        qe::Vec2 want = ArrowPop::Direction(directions[step]);
+        EXPECT_NEAR(points.x, want.x, 1e-3f) << directions[step];
+        EXPECT_NEAR(points.y, want.y, 1e-3f) << directions[step];
         for (float other : rows) {
             Car* c = CarInRow(other);
             if (c && c != car.Get()) {
@@ -139,6 +174,24 @@ TEST_F(Traffic, TheTutorialPlayedByItsFourSwipesWinsWithTheArrowsOneAfterTheOthe
     EXPECT_EQ(Player().GetTaskVO().midCar, 2);
     Mgr().DecreaseAndCheckCarNums();
     EXPECT_EQ(Player().GetLevel(), 2) << "a count below zero wins nothing";
+}
+
+// A 9:20 screen: the arrow's root hangs lower on a shorter screen, its icon still lands on the car.
+class TrafficTall : public Traffic {
+protected:
+    void SetUp() override {
+        world.screenWidth = 720;
+        world.screenHeight = 1600;
+        Traffic::SetUp();
+    }
+};
+
+TEST_F(TrafficTall, TheTutorialArrowSitsOnItsCar) {
+    ASSERT_EQ(world.screenHeight, 1600);
+    qe::Ref<Car> first(CarInRow(37));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(run.Until([&] { return bool(first->ap); }, 1.0f));
+    ExpectArrowOnItsCar(*first);
 }
 
 TEST_F(Traffic, TheFirstDragDecidesTheGestureAndFrozenPlayTakesNoSwipes) {

@@ -88,4 +88,41 @@ TEST_F(Bubble, GoesOnTheNextPhysicsStepOnceItsCarIsDestroyed) {
     EXPECT_FALSE(bubble);
 }
 
+TEST(BubblePlace, StaysInsideTheViewAndUnderTheTopBar) {
+    const qe::Vec2 view{720, 1280}, lo{-100, -20}, hi{100, 160};
+    const float top = view.y - Express::kTopBar - hi.y;
+    struct Case {
+        qe::Vec2 at, want;
+        const char* why;
+    } cases[] = {
+        {{360, 600}, {360, 600}, "inside: untouched"},  {{30, 600}, {100, 600}, "off the left edge"},
+        {{700, 600}, {620, 600}, "off the right edge"}, {{360, 1200}, {360, top}, "under the top bar"},
+        {{360, -50}, {360, 20}, "below the bottom"},    {{-80, 2000}, {100, top}, "a corner"},
+    };
+    for (const Case& c : cases) {
+        qe::Vec2 got = Express::KeepOnScreen(c.at, view, lo, hi);
+        EXPECT_NEAR(got.x, c.want.x, 1e-4f) << c.why;
+        EXPECT_NEAR(got.y, c.want.y, 1e-4f) << c.why;
+    }
+    qe::Vec2 tiny = Express::KeepOnScreen({50, 50}, {100, 300}, lo, hi);
+    EXPECT_EQ(tiny, qe::Vec2(100, 20)) << "too small a view keeps the left and bottom edges in";
+}
+
+TEST_F(Bubble, ACarAtTheScreensCornerKeepsItsBubbleInView) {
+    Express* e = Open("ExpressWaitCar0");
+    ASSERT_TRUE(e);
+    car->transform().SetPosition({1000, 1000, 0});
+    run.Step();
+    qe::Vec2 at = e->GetComponent<qe::RectTransform>()->AnchoredPosition();
+    float k = 720.0f / float(world.screenWidth);
+    qe::Vec2 view{720, float(world.screenHeight) * k};
+    for (const auto& child : e->GetObject().Children()) {
+        auto* r = child->GetComponent<qe::RectTransform>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_GE(at.x + r->OffsetMin().x, -1e-3f) << child->Name();
+        EXPECT_LE(at.x + r->OffsetMax().x, view.x + 1e-3f) << child->Name();
+        EXPECT_LE(at.y + r->OffsetMax().y, view.y - Express::kTopBar + 1e-3f) << child->Name();
+    }
+}
+
 }  // namespace
