@@ -508,6 +508,39 @@ def scene():
     ]}
 
 
+def guide_panel():
+    shade = "#05070dbb"
+    pieces = [node(n, [at([0.5, 0.5], [0, 0], [10, 10]), image(shade, ray=True)]) for n in ("Top", "Bottom", "Left", "Right")]
+    skin, nail = "#ffd8b1", "#fff4e6"
+
+    def hand(name, dy, active):
+        return node(name, [at([0.5, 0.5], [0, dy], [90, 120]), image("#ffffff00")], [
+            node("Finger", [at([0.5, 1], [-14, -8], [26, 70], pivot=[0.5, 1]), image(skin, 13)],
+                 [node("Nail", [at([0.5, 1], [0, -6], [16, 16]), image(nail, 8)])]),
+            node("Palm", [at([0.5, 0], [6, 6], [70, 66], pivot=[0.5, 0]), image(skin, 24)]),
+            node("Cuff", [at([0.5, 0], [6, -4], [74, 18], pivot=[0.5, 0]), image(BLUE, 6)]),
+        ], active=active)
+
+    close = button("CloseBtn", [0.5, 0.5], [0, -520], [240, 80], GREEN, 40, [node("Label", [fill(), text("好的", 36)])])
+    close["active"] = False
+    return {"name": "GuidePanel", "components": [fill(), {"type": "GuidePanel", "fields": {
+        "introduceObj": "Introduce", "introduceText": "Introduce/Text", "clickTra": "ClickTra", "fingerTra": "Finger",
+        "closeBtn": "CloseBtn", "shadeTop": "Shade/Top", "shadeBottom": "Shade/Bottom", "shadeLeft": "Shade/Left",
+        "shadeRight": "Shade/Right"}}], "children": [
+        node("Shade", [fill()], pieces),
+        node("ClickTra", [at([0.5, 0.5], [30, 50], [105, 105]), {"type": "EmptyGraphic", "fields": {"raycastTarget": True}},
+                          {"type": "PenetrateMask"}]),
+        node("Introduce", [at([0.5, 0.5], [0, 360], [620, 240]), image(CARD, 32), {"type": "IgnoreEventRaycast"}], [
+            node("Mayor", [at([0, 1], [70, -20], [90, 90]), image(GOLD, 45)],
+                 [node("Label", [fill(), text("★", 48)])]),
+            node("Text", [at([0.5, 0.5], [30, -10], [520, 200]), text("", 45, INK)])]),
+        node("Finger", [at([0.5, 0.5], [58, 10], [90, 120], pivot=[0.3, 1]), {"type": "IgnoreEventRaycast"},
+                        {"type": "FingerControl", "fields": {"Stay": "Finger/Stay", "Point": "Finger/Point"}}],
+             [hand("Stay", 0, True), hand("Point", -12, False)]),
+        close,
+    ]}
+
+
 # ---------------------------------------------------------------- output
 
 def outputs():
@@ -523,6 +556,7 @@ def outputs():
     jobs.append(("BuildMainPanel", lambda: template(f"{UI}/BuildMainPanel.json", main_panel())))
     jobs.append(("BuildSelectPanel", lambda: template(f"{UI}/BuildSelectPanel.json", select_panel())))
     jobs.append(("BuildLoadingPanel", lambda: template(f"{UI}/BuildLoadingPanel.json", loading_panel())))
+    jobs.append(("GuidePanel", lambda: template(f"{UI}/GuidePanel.json", guide_panel())))
     jobs.append(("BuildFrontPanel", lambda: (template(f"{UI}/BuildFrontPanel.json", front_panel()), iris_png(IRIS))))
     jobs.append(("BuildScene", lambda: write(SCENE, scene())))
     return jobs

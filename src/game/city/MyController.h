@@ -47,6 +47,10 @@ public:
 
     /// Gestures on (true) or off.
     void SetControl(bool active) { cannotControl = !active; }
+    /// An overlay holding the gestures off while it shows, whatever SetControl says meanwhile; holds count.
+    void Hold(bool on) { holds_ = on ? holds_ + 1 : (holds_ > 0 ? holds_ - 1 : 0); }
+    /// True while gestures and building taps are refused.
+    bool Locked() const { return cannotControl || holds_ > 0; }
     /// Flies the focus to the ground point under `point` in min(distance × 0.05, 1.5) s.
     void MoveTo(qe::Vec3 point);
     /// Seconds a flight from the focus to `point` takes.
@@ -73,7 +77,7 @@ public:
     void OnScroll(qe::PointerEventData& e) override;
 
 private:
-    bool Blocked() const { return cannotControl || !moveFinish; }
+    bool Blocked() const { return Locked() || !moveFinish; }
     void Pinch(float distance);
     void SetDistance(float d);
     void ClampFocus();
@@ -83,5 +87,6 @@ private:
     /// Fingers that went down on the map, by id, with their position at the last frame.
     std::map<int, qe::Vec2> fingers_;
     bool tapAllowed_ = false;
+    int holds_ = 0;
     qe::Tween flight_, zoom_;
 };

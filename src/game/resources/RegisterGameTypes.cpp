@@ -9,7 +9,13 @@
 #include "game/city/BuildSelectPanel.h"
 #include "game/city/BuildUpPanel.h"
 #include "game/city/ControlCamera.h"
+#include "game/city/EmptyGraphic.h"
+#include "game/city/FingerControl.h"
+#include "game/city/ForOpenBuildGuidePanel.h"
+#include "game/city/GuidePanel.h"
+#include "game/city/IgnoreEventRaycast.h"
 #include "game/city/MyController.h"
+#include "game/city/PenetrateMask.h"
 #include "game/city/UpSignControl.h"
 #include "game/diagnostics/DiagnosticsTypes.h"
 #include "game/hud/FailNextPanel.h"
@@ -141,6 +147,27 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
     types.RegisterComponent<BuildFrontPanel>("BuildFrontPanel")
         .Field("m_ObjBigWhite", &BuildFrontPanel::m_ObjBigWhite)
         .Field("mainImg", &BuildFrontPanel::mainImg);
+
+    // The city's first-visit guide overlay.
+    types.RegisterComponent<GuidePanel>("GuidePanel")
+        .Field("introduceObj", &GuidePanel::introduceObj)
+        .Field("introduceText", &GuidePanel::introduceText)
+        .Field("clickTra", &GuidePanel::clickTra)
+        .Field("fingerTra", &GuidePanel::fingerTra)
+        .Field("closeBtn", &GuidePanel::closeBtn)
+        .Field("shadeTop", &GuidePanel::shadeTop)
+        .Field("shadeBottom", &GuidePanel::shadeBottom)
+        .Field("shadeLeft", &GuidePanel::shadeLeft)
+        .Field("shadeRight", &GuidePanel::shadeRight);
+    types.RegisterComponent<ForOpenBuildGuidePanel>("ForOpenBuildGuidePanel")
+        .Field("clickTra", &ForOpenBuildGuidePanel::clickTra)
+        .Field("fingerTra", &ForOpenBuildGuidePanel::fingerTra);
+    types.RegisterComponent<PenetrateMask>("PenetrateMask");
+    types.RegisterComponent<FingerControl>("FingerControl")
+        .Field("Stay", &FingerControl::Stay)
+        .Field("Point", &FingerControl::Point);
+    types.RegisterComponent<IgnoreEventRaycast>("IgnoreEventRaycast");
+    types.RegisterComponent<EmptyGraphic>("EmptyGraphic").Base<qe::Graphic>();
     types.RegisterComponent<StartPanel>("StartPanel")
         .Field("beginSize", &StartPanel::beginSize)
         .Field("parText", &StartPanel::parText);

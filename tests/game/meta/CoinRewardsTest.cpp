@@ -155,6 +155,7 @@ TEST_F(CoinRewards, OneFreeCoinAnswerPaysOnlyTheRequesterStillWaiting) {
 
 TEST_F(CoinRewards, InTheCityTheShopFreezesTheCameraAndRefreshesTheCitysCoins) {
     LevelControl::Instance = nullptr;
+    Data().SetBuildGuide(true);  // a returning player: no first-visit guide over the city
     world.LoadScene("Quillon/Scenes/BuildScene");
     ASSERT_TRUE(run.Until([] { return BuildMainPanel::Instance && MyController::Instance; }, 5));
     run.Frames(2);

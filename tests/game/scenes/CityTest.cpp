@@ -39,6 +39,7 @@ protected:
     void SetUp() override {
         HudScene::SetUp();
         LevelControl::Instance = nullptr;
+        Data().SetBuildGuide(true);  // the first visit's guide has its own tests
     }
     LevelMgr* Mgr() const { return App::GetLevelMgr(); }
     bool LevelBuilt() const { return Mgr() && Mgr()->nowLevelObj && Mgr()->nowCarNums > 0; }
