@@ -10,6 +10,8 @@ import struct
 import sys
 import zlib
 
+from ui_templates import rect, at, fill, image, text, node
+
 CONFIG = "assets/Quillon/Config"
 ASSETS = "assets"
 MODELS = "Quillon/GameRes/Prefabs/Build"
@@ -437,46 +439,6 @@ GREY = "#9aa3b5"
 ARROW = f"Assets/{UI}/UpArrow.png"
 RING = f"Assets/{UI}/UpRing.png"
 FONT_INK = "#ffffff"
-
-
-def rect(**fields):
-    return {"type": "RectTransform", "fields": fields}
-
-
-def at(anchor, pos, size, pivot=None):
-    f = {"anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos, "sizeDelta": size}
-    if pivot:
-        f["pivot"] = pivot
-    return rect(**f)
-
-
-def fill():
-    return rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
-
-
-def image(color, radius=0, ray=False, **extra):
-    f = {"color": color, "raycastTarget": ray}
-    if radius:
-        f["cornerRadius"] = radius
-    f.update(extra)
-    return {"type": "Image", "fields": f}
-
-
-def text(value, size, color="#ffffff", align="MiddleCenter"):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "alignment": align,
-                                        "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow",
-                                        "raycastTarget": False}}
-
-
-def node(name, components, children=None, active=True, rotation=None):
-    n = {"name": name, "components": components}
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    if rotation is not None:
-        n["rotation"] = rotation
-    return n
 
 
 def ui_template(root):

@@ -14,6 +14,8 @@ import struct
 import sys
 import zlib
 
+from ui_templates import rect, at, fill, image, text, node
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 RES = "Quillon/GameRes/NormaleRes"
 BUILD = f"{RES}/Build"
@@ -319,46 +321,6 @@ GOLD = "#ffb52e"
 GREEN = "#2ec46d"
 BLUE = "#4dabf7"
 CARD = "#fffaf0"
-
-
-def rect(**fields):
-    return {"type": "RectTransform", "fields": fields}
-
-
-def at(anchor, pos, size, pivot=None):
-    f = {"anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos, "sizeDelta": size}
-    if pivot:
-        f["pivot"] = pivot
-    return rect(**f)
-
-
-def fill():
-    return rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
-
-
-def image(color, radius=0, ray=False, **extra):
-    f = {"color": color, "raycastTarget": ray}
-    if radius:
-        f["cornerRadius"] = radius
-    f.update(extra)
-    return {"type": "Image", "fields": f}
-
-
-def text(value, size, color="#ffffff", align="MiddleCenter"):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "alignment": align,
-                                        "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow",
-                                        "raycastTarget": False}}
-
-
-def node(name, components, children=None, active=True, rotation=None):
-    n = {"name": name, "components": components}
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    if rotation is not None:
-        n["rotation"] = rotation
-    return n
 
 
 def darker(color, k=0.72):

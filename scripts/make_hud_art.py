@@ -8,6 +8,8 @@ import os
 import struct
 import zlib
 
+from ui_templates import rect, at, fill, image, text, node
+
 ROOT = "assets/Quillon/GameRes/NormaleRes"
 ICONS = "UI/Icons"
 IC_VIDEO = f"Assets/Quillon/GameRes/NormaleRes/{ICONS}/IcVideo.png"
@@ -29,46 +31,6 @@ SAD = ["呜呜…", "好可惜!", "差一点点!", "再来一次!"]
 
 
 # ---------------------------------------------------------------- template pieces
-
-def rect(**fields):
-    return {"type": "RectTransform", "fields": fields}
-
-
-def image(color, radius=0, ray=False, **extra):
-    f = {"color": color, "raycastTarget": ray}
-    if radius:
-        f["cornerRadius"] = radius
-    f.update(extra)
-    return {"type": "Image", "fields": f}
-
-
-def text(value, size, color="#ffffff", align="MiddleCenter"):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "alignment": align,
-                                        "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow",
-                                        "raycastTarget": False}}
-
-
-def node(name, components, children=None, active=True, rotation=None):
-    n = {"name": name, "components": components}
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    if rotation is not None:
-        n["rotation"] = rotation
-    return n
-
-
-def at(anchor, pos, size, pivot=None):
-    f = {"anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos, "sizeDelta": size}
-    if pivot:
-        f["pivot"] = pivot
-    return rect(**f)
-
-
-def fill():
-    return rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
-
 
 def label(value, size, color="#ffffff", pos=(0, 0), box=None):
     return node("Label", [at([0.5, 0.5], list(pos), box or [400, size + 16]), text(value, size, color)])

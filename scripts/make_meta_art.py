@@ -15,6 +15,8 @@ import struct
 import sys
 import zlib
 
+from ui_templates import rect, fill, text, node
+
 ASSETS = "assets"
 UI = "Quillon/GameRes/NormaleRes/UI"
 PREFABS = "Quillon/GameRes/Prefabs"
@@ -52,10 +54,6 @@ out = []
 
 # ---------------------------------------------------------------- template pieces
 
-def rect(**fields):
-    return {"type": "RectTransform", "fields": fields}
-
-
 def image(color, radius=0, ray=False, **extra):
     f = {"color": color, "raycastTarget": ray}
     if radius:
@@ -64,33 +62,12 @@ def image(color, radius=0, ray=False, **extra):
     return {"type": "Image", "fields": f}
 
 
-def text(value, size, color="#ffffff", align="MiddleCenter"):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "alignment": align,
-                                        "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow",
-                                        "raycastTarget": False}}
-
-
-def node(name, components, children=None, active=True, rotation=None):
-    n = {"name": name, "components": components}
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    if rotation is not None:
-        n["rotation"] = rotation
-    return n
-
-
 def at(anchor, pos, size, pivot=None):
     f = {"anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": [round(v, 2) for v in pos],
          "sizeDelta": [round(v, 2) for v in size]}
     if pivot:
         f["pivot"] = pivot
     return rect(**f)
-
-
-def fill():
-    return rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
 
 
 def darker(color, k=0.72):

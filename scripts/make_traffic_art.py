@@ -5,6 +5,8 @@ import json
 import os
 import random
 
+from ui_templates import rect
+
 ROOT = "assets/Quillon/GameRes/NormaleRes"
 
 BUBBLES = {
@@ -17,10 +19,6 @@ TRAILS = ["#ffffff", "#ffd23f", "#ff6b6b", "#4dabf7", "#69db7c",
           "#b197fc", "#ff922b", "#f783ac", "#3bc9db", "#ffe066"]
 
 CONFETTI = ["#ff5d8f", "#ffd23f", "#4dabf7", "#69db7c", "#b197fc", "#ff922b"]
-
-
-def rect(**fields):
-    return {"type": "RectTransform", "fields": fields}
 
 
 def image(color, radius=0):
