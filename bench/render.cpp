@@ -39,6 +39,20 @@ qe::GlContext* Context() {
     return context.get();
 }
 
+// Untimed warm-up frames first (uploads, glyphs, batches settling), then one timed frame per iteration.
+void TimeFrames(benchmark::State& state, qe::World& world, qe::GlRenderer& renderer, int warmUp) {
+    for (int i = 0; i < warmUp; ++i) {
+        world.Step(1.0f / 60);
+        renderer.Render(world);
+    }
+    glFinish();
+    for (auto _ : state) {
+        world.Step(1.0f / 60);
+        renderer.Render(world);
+        glFinish();
+    }
+}
+
 void RunFrames(benchmark::State& state, qe::Object* (*build)(qe::World&)) {
     qe::GlContext* context = Context();
     if (!context) {
@@ -53,16 +67,7 @@ void RunFrames(benchmark::State& state, qe::Object* (*build)(qe::World&)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    for (int i = 0; i < 3; ++i) {  // uploads and glyphs happen here, not in the timed frames
-        world.Step(1.0f / 60);
-        renderer.Render(world);
-    }
-    glFinish();
-    for (auto _ : state) {
-        world.Step(1.0f / 60);
-        renderer.Render(world);
-        glFinish();
-    }
+    TimeFrames(state, world, renderer, 3);
 }
 
 void BM_ShowcaseFrame(benchmark::State& state) {
@@ -103,16 +108,7 @@ void BM_LevelFrame(benchmark::State& state) {
         }
         renderer.SetQuality(state.range(0) ? qe::RenderQuality::High() : qe::RenderQuality::Low());
         // Long enough for what stands still to settle into batches, as it does a second into a level.
-        for (int i = 0; i < 30; ++i) {
-            world.Step(1.0f / 60);
-            renderer.Render(world);
-        }
-        glFinish();
-        for (auto _ : state) {
-            world.Step(1.0f / 60);
-            renderer.Render(world);
-            glFinish();
-        }
+        TimeFrames(state, world, renderer, 30);
         // The passes once more, each waited for, so their shares add up to a frame.
         qe::PassTimes sum;
         constexpr int kTimed = 10;
