@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kBuildFlagNo = 1;
 constexpr int kBuildFlagYes = 2;
-constexpr int kMaxBuildState = 3;
 
 std::vector<int> ListOf(const int* values, int count) {
     return std::vector<int>(values, values + count);
