@@ -54,20 +54,6 @@ float FrontOf(const GroundRect& box, SwipeDir dir) {
 
 }  // namespace
 
-qe::Vec3 BotPlan::Direction(SwipeDir dir) {
-    switch (dir) {
-        case SwipeDir::Up:
-            return {0, 0, 1};
-        case SwipeDir::Down:
-            return {0, 0, -1};
-        case SwipeDir::Left:
-            return {-1, 0, 0};
-        case SwipeDir::Right:
-            return {1, 0, 0};
-    }
-    return {0, 0, 0};
-}
-
 BotPlan BotPlan::Start(const LevelDataSO& level, LevelBoard* board) {
     std::string name = "level " + std::to_string(level.level);
     try {

@@ -55,6 +55,4 @@ struct BotPlan {
     BotSwipe Apply(LevelBoard& board, const LevelData& level, const SwipeMove& move) const;
     /// Where a car of the model stands, level coordinates.
     static qe::Vec3 Centre(const BoardCar& car, const LevelData& level);
-    /// Unit vector of a swipe direction in level coordinates.
-    static qe::Vec3 Direction(SwipeDir dir);
 };

@@ -245,7 +245,7 @@ bool LevelBot::Swipe(const BotSwipe& swipe, LevelOutcome& out) {
     }
     qe::Camera* cam = qe::Camera::Main(world_);
     auto* body = car->GetComponent<qe::Collider>();
-    auto aim = cam && body ? SwipeAim::Aim(world_, *cam, *body, BotPlan::Direction(swipe.dir)) : std::nullopt;
+    auto aim = cam && body ? SwipeAim::Aim(world_, *cam, *body, SwipeDirVector(swipe.dir)) : std::nullopt;
     if (!aim) {
         out.why = who + " cannot be touched on screen";
         return false;

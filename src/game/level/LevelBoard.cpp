@@ -31,6 +31,20 @@ const char* SwipeDirName(SwipeDir dir) {
     return "?";
 }
 
+qe::Vec3 SwipeDirVector(SwipeDir dir) {
+    switch (dir) {
+        case SwipeDir::Up:
+            return {0, 0, 1};
+        case SwipeDir::Down:
+            return {0, 0, -1};
+        case SwipeDir::Left:
+            return {-1, 0, 0};
+        case SwipeDir::Right:
+            return {1, 0, 0};
+    }
+    return {0, 0, 0};
+}
+
 bool ParseSwipeDir(const std::string& name, SwipeDir& dir) {
     for (SwipeDir d : {SwipeDir::Up, SwipeDir::Down, SwipeDir::Left, SwipeDir::Right}) {
         if (name == SwipeDirName(d)) {

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "game/level/LevelDataSO.h"
 
 /// Swipe direction in level coordinates: up is +z (away from the camera), right is +x.
 enum class SwipeDir : uint8_t { Up, Down, Left, Right };
 
 const char* SwipeDirName(SwipeDir dir);
+/// Unit vector of a swipe direction in level coordinates (x right, z toward the lot's top).
+qe::Vec3 SwipeDirVector(SwipeDir dir);
 /// Parses "up", "down", "left" or "right"; false for anything else.
 bool ParseSwipeDir(const std::string& name, SwipeDir& dir);
 

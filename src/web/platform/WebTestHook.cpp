@@ -141,7 +141,7 @@ EMSCRIPTEN_KEEPALIVE const char* quillon_test_aim(int carId, const char* dir) {
     for (Car* car : Cars()) {
         auto* body = car->GetComponent<qe::Collider>();
         if (car->id != carId || !body) continue;
-        if (auto aim = SwipeAim::Aim(*gWorld, *cam, *body, BotPlan::Direction(*d)))
+        if (auto aim = SwipeAim::Aim(*gWorld, *cam, *body, SwipeDirVector(*d)))
             gAnswer =
                 Json({{"from", Point(aim->from)}, {"to", Point(aim->to)}, {"frames", aim->frames}}).dump();
     }

@@ -37,20 +37,6 @@ std::vector<Cell> Cells(const LevelBoard& board) {
     return cells;
 }
 
-qe::Vec3 Toward(SwipeDir dir) {
-    switch (dir) {
-        case SwipeDir::Up:
-            return {0, 0, 1};
-        case SwipeDir::Down:
-            return {0, 0, -1};
-        case SwipeDir::Left:
-            return {-1, 0, 0};
-        case SwipeDir::Right:
-            return {1, 0, 0};
-    }
-    return {0, 0, 0};
-}
-
 class LevelLoop : public HudScene {
 protected:
     void SetUp() override {
@@ -153,7 +139,7 @@ TEST_F(LevelLoop, TheHintPointsAtAFewestSwipeContinuationOfTheLotAsItStands) {
         EXPECT_EQ(LevelSolver::Solve(model).moves.size() + 1, fewest)
             << "the hinted swipe is on a fewest path";
 
-        car->ToMove(glm::dot(car->transform().Right(), Toward(dir)) < 0);
+        car->ToMove(glm::dot(car->transform().Right(), SwipeDirVector(dir)) < 0);
         EXPECT_EQ(mgr->HintCar(), nullptr) << "the swipe takes the arrow away";
         auto settled = [&] {
             if (mgr->AnyInParkCarMoving()) return false;
