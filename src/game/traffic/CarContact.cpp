@@ -13,9 +13,9 @@
 #include "game/level/LevelMgr.h"
 #include "game/platform/SoundMgr.h"
 #include "game/shell/App.h"
-#include "game/shell/GameRandom.h"
 #include "game/shell/EventMgr.h"
 #include "game/shell/EventType.h"
+#include "game/shell/GameRandom.h"
 #include "game/traffic/Car.h"
 #include "game/traffic/CarBounce.h"
 #include "game/traffic/Express.h"
@@ -127,7 +127,8 @@ void Car::HitCar(Car& other) {
             StartRoutine(WaitAWhile(qe::Ref<Car>(&other)));
         }
         PlayThrustCar();
-        ShowExpress("Crash" + std::to_string(GameRandom::Range(0, Express::kCrashBubbles)), other.GetObject());
+        ShowExpress("Crash" + std::to_string(GameRandom::Range(0, Express::kCrashBubbles)),
+                    other.GetObject());
         if (other.parkState == CarParkState::InPark && !crowed) CheckAndLetOtherInline(other);
     } else if (parkState == CarParkState::OutPark && wasDriving) {
         return;
