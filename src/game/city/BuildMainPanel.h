@@ -37,10 +37,6 @@ public:
     static constexpr const char* kRibbon = "ColorRibborn";
 
     static inline BuildMainPanel* Instance = nullptr;
-    /// Starts an ambient car on its way (northbound or not); the city ambience sets it.
-    static inline std::function<void(qe::Object& car, bool north)> sCarRun;
-    /// Starts a bird on a random flight; the city ambience sets it.
-    static inline std::function<void(qe::Object& bird)> sBirdFly;
     /// Keeps a 2D effect (scissors, balloons) over the building it celebrates; the city ambience sets it.
     static inline std::function<void(qe::Object& effect, qe::Object& building, const std::string& kind)>
         sFollowBuild;

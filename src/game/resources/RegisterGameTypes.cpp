@@ -1,6 +1,8 @@
 #include "game/resources/RegisterGameTypes.h"
 
+#include "game/city/BirdControl.h"
 #include "game/city/BuildApp.h"
+#include "game/city/BuildCarRun.h"
 #include "game/city/BuildExpress.h"
 #include "game/city/BuildFrontPanel.h"
 #include "game/city/BuildItem.h"
@@ -8,6 +10,7 @@
 #include "game/city/BuildMainPanel.h"
 #include "game/city/BuildSelectPanel.h"
 #include "game/city/BuildUpPanel.h"
+#include "game/city/CloudControl.h"
 #include "game/city/ControlCamera.h"
 #include "game/city/EmptyGraphic.h"
 #include "game/city/FingerControl.h"
@@ -16,6 +19,8 @@
 #include "game/city/IgnoreEventRaycast.h"
 #include "game/city/MyController.h"
 #include "game/city/PenetrateMask.h"
+#include "game/city/SeaWave.h"
+#include "game/city/SeaWave1.h"
 #include "game/city/UpSignControl.h"
 #include "game/diagnostics/DiagnosticsTypes.h"
 #include "game/hud/FailNextPanel.h"
@@ -147,6 +152,13 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
     types.RegisterComponent<BuildFrontPanel>("BuildFrontPanel")
         .Field("m_ObjBigWhite", &BuildFrontPanel::m_ObjBigWhite)
         .Field("mainImg", &BuildFrontPanel::mainImg);
+
+    // The city's ambience: birds, clouds, surf and the cars on the avenues.
+    types.RegisterComponent<BirdControl>("BirdControl");
+    types.RegisterComponent<CloudControl>("CloudControl");
+    types.RegisterComponent<SeaWave>("SeaWave");
+    types.RegisterComponent<SeaWave1>("SeaWave1");
+    types.RegisterComponent<BuildCarRun>("BuildCarRun");
 
     // The city's first-visit guide overlay.
     types.RegisterComponent<GuidePanel>("GuidePanel")
