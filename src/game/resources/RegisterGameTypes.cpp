@@ -1,5 +1,7 @@
 #include "game/resources/RegisterGameTypes.h"
 
+#include "game/city/Balloon.h"
+#include "game/city/BalloonControl.h"
 #include "game/city/BuildApp.h"
 #include "game/city/BuildExpress.h"
 #include "game/city/BuildFrontPanel.h"
@@ -9,6 +11,7 @@
 #include "game/city/BuildSelectPanel.h"
 #include "game/city/BuildUpPanel.h"
 #include "game/city/ControlCamera.h"
+#include "game/city/CutRibbonControl.h"
 #include "game/city/EmptyGraphic.h"
 #include "game/city/FingerControl.h"
 #include "game/city/ForOpenBuildGuidePanel.h"
@@ -147,6 +150,11 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
     types.RegisterComponent<BuildFrontPanel>("BuildFrontPanel")
         .Field("m_ObjBigWhite", &BuildFrontPanel::m_ObjBigWhite)
         .Field("mainImg", &BuildFrontPanel::mainImg);
+
+    // The celebration of a finished building: the scissors and the balloons over it.
+    types.RegisterComponent<CutRibbonControl>("CutRibbonControl");
+    types.RegisterComponent<BalloonControl>("BalloonControl");
+    types.RegisterComponent<Balloon>("Balloon").Field("time", &Balloon::time);
 
     // The city's first-visit guide overlay.
     types.RegisterComponent<GuidePanel>("GuidePanel")
