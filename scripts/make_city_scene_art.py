@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the city scene and its scenery: the scene file, the ground and surroundings of the seven cities
 (each its own coast, river, hills and palette, and surf on the coasts), the seven ambient cars, the bird,
-the clouds, the area fireworks, the scissors, and the city HUD, picker, loading and cover screens. Built
-from primitives; deterministic.
+the clouds, the area fireworks, the scissors and balloons of a ribbon cutting, and the city HUD, picker,
+loading and cover screens. Built from primitives; deterministic.
 
     python3 scripts/make_city_scene_art.py            # rewrite under assets/
     python3 scripts/make_city_scene_art.py --check    # exit 1 when a file differs from what would be written
@@ -479,17 +479,63 @@ def front_panel():
 
 
 def scissors():
-    steel, grip = "#dfe6ee", "#ff6b6b"
-    return {"name": "db_scissors", "components": [at([0, 0], [0, 0], [200, 200])], "children": [
-        node("Ribbon", [at([0.5, 0.5], [0, -10], [260, 26]), image("#e03131", 6)]),
-        node("BladeA", [at([0.5, 0.5], [10, 40], [26, 150], pivot=[0.5, 0.1]), image(steel, 10)], rotation=[0, 0, -18]),
-        node("BladeB", [at([0.5, 0.5], [-10, 40], [26, 150], pivot=[0.5, 0.1]), image(steel, 10)], rotation=[0, 0, 18]),
-        node("Pivot", [at([0.5, 0.5], [0, 50], [20, 20]), image("#868e96", 10)]),
-        node("GripA", [at([0.5, 0.5], [38, -22], [54, 54]), image(grip, 27)],
-             [node("Hole", [at([0.5, 0.5], [0, 0], [28, 28]), image("#ffffff00", 14)])]),
-        node("GripB", [at([0.5, 0.5], [-38, -22], [54, 54]), image(grip, 27)],
-             [node("Hole", [at([0.5, 0.5], [0, 0], [28, 28]), image("#ffffff00", 14)])]),
+    """db_scissors: drawn at a hundredth of its size, since the cutting scales it by 100 over the distance."""
+    steel, edge, grip, ribbon = "#dfe6ee", "#aab4c0", "#ff6b6b", "#e03131"
+    u = lambda *v: [round(x / 100, 3) for x in v]
+
+    def blade(name, x, turn):
+        return node(name, [at([0.5, 0.5], u(x, 40), u(26, 150), pivot=[0.5, 0.1]), image(steel, 0.1)],
+                    [node("Edge", [at([0.5, 0.5], u(-6, 8), u(6, 120)), image(edge, 0.03)])], rotation=[0, 0, turn])
+
+    def loop(name, x):
+        return node(name, [at([0.5, 0.5], u(x, -22), u(54, 54)), image(grip, 0.27)],
+                    [node("Hole", [at([0.5, 0.5], [0, 0], u(28, 28)), image("#fffaf0", 0.14)])])
+
+    return {"name": "db_scissors", "layer": "UI", "components": [at([0, 0], [0, 0], u(200, 200))], "children": [
+        # The ribbon runs through the open blades, already parted where they close.
+        node("RibbonL", [at([0.5, 0.5], u(-84, 110), u(156, 26)), image(ribbon, 0.06)]),
+        node("RibbonR", [at([0.5, 0.5], u(84, 110), u(156, 26)), image(ribbon, 0.06)]),
+        blade("BladeA", 10, -18),
+        blade("BladeB", -10, 18),
+        node("Pivot", [at([0.5, 0.5], u(0, 50), u(20, 20)), image("#868e96", 0.1)]),
+        loop("GripA", 38),
+        loop("GripB", -38),
     ]}
+
+
+# Balloons by footprint type: how many go up over a finished building of that footprint.
+BALLOON_COUNTS = {1: 3, 2: 5, 3: 6, 4: 4}
+BALLOON_COLORS = ["#ff6b6b", "#ffd43b", "#4dabf7", "#69db7c", "#f783ac", "#b197fc", "#ff922b"]
+
+
+def balloon(i, n, lock):
+    """One balloon on its string, tied at the bunch's knot and leaning out of the bunch; it sways about the knot."""
+    color = BALLOON_COLORS[(i + 2 * lock) % len(BALLOON_COLORS)]
+    lean = (i - (n - 1) / 2) * 13
+    length = 150 + 40 * ((i * 5 + lock) % 3)
+    body = [
+        node("String", [at([0.5, 0], [0, length / 2], [3, length]), image("#f8f9fa")]),
+        node("Knot", [at([0.5, 0], [0, length + 4], [16, 14]), image(darker(color), 5)], rotation=[0, 0, 45]),
+        node("Body", [at([0.5, 0], [0, length + 72], [110, 132]), image(color, 55)]),
+        node("Shine", [at([0.5, 0], [-26, length + 104], [22, 40]), image("#ffffff99", 11)], rotation=[0, 0, 20]),
+    ]
+    size = [120, length + 140]
+    leaning = node("Lean", [at([0.5, 0], [0, 0], size, pivot=[0.5, 0])], body, rotation=[0, 0, round(lean, 3)])
+    return node(f"Balloon{i}", [at([0.5, 0], [0, 0], size, pivot=[0.5, 0]), {"type": "Balloon"}], [leaning])
+
+
+def balloons(lock):
+    """Balloom2DEffect{type}: a bunch of balloons let go over a finished building; the control bursts them and
+    nothing of the bunch is left."""
+    n = BALLOON_COUNTS[lock]
+    bunch = [balloon(i, n, lock) for i in range(n)]
+    # The bunch is drawn from its outer balloons inwards, so the middle ones sit in front; the knot that
+    # holds the strings goes with the front balloon.
+    order = sorted(range(n), key=lambda i: -abs(i - (n - 1) / 2))
+    bunch[order[-1]]["children"].append(node("Bunch", [at([0.5, 0], [0, 4], [18, 18]), image("#f8f9fa", 9)]))
+    return {"name": f"Balloom2DEffect{lock}", "layer": "UI",
+            "components": [at([0, 0], [0, 0], [160 + 60 * n, 420], pivot=[0.5, 0]), {"type": "BalloonControl"}],
+            "children": [bunch[i] for i in order]}
 
 
 def iris_png(path, size=256, hole=0.06):
@@ -587,6 +633,8 @@ def outputs():
     jobs.append(("FlyBird", lambda: template(f"{BUILD}/FlyBird.json", fly_bird())))
     jobs.append(("Build3DAreaFireEffectPre", lambda: template(f"{BUILD}/Build3DAreaFireEffectPre.json", fireworks())))
     jobs.append(("db_scissors", lambda: template(f"{BUILD}/db_scissors.json", scissors())))
+    for lock in BALLOON_COUNTS:
+        jobs.append((f"Balloom2DEffect{lock}", lambda lock=lock: template(f"{UI}/Balloom2DEffect{lock}.json", balloons(lock))))
     jobs.append(("BuildMainPanel", lambda: template(f"{UI}/BuildMainPanel.json", main_panel())))
     jobs.append(("BuildSelectPanel", lambda: template(f"{UI}/BuildSelectPanel.json", select_panel())))
     jobs.append(("BuildLoadingPanel", lambda: template(f"{UI}/BuildLoadingPanel.json", loading_panel())))

@@ -1,5 +1,7 @@
 #include "game/resources/RegisterGameTypes.h"
 
+#include "game/city/Balloon.h"
+#include "game/city/BalloonControl.h"
 #include "game/city/BirdControl.h"
 #include "game/city/BuildApp.h"
 #include "game/city/BuildCarRun.h"
@@ -12,6 +14,7 @@
 #include "game/city/BuildUpPanel.h"
 #include "game/city/CloudControl.h"
 #include "game/city/ControlCamera.h"
+#include "game/city/CutRibbonControl.h"
 #include "game/city/EmptyGraphic.h"
 #include "game/city/FingerControl.h"
 #include "game/city/ForOpenBuildGuidePanel.h"
@@ -159,6 +162,11 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
     types.RegisterComponent<SeaWave>("SeaWave");
     types.RegisterComponent<SeaWave1>("SeaWave1");
     types.RegisterComponent<BuildCarRun>("BuildCarRun");
+
+    // The celebration of a finished building: the scissors and the balloons over it.
+    types.RegisterComponent<CutRibbonControl>("CutRibbonControl");
+    types.RegisterComponent<BalloonControl>("BalloonControl");
+    types.RegisterComponent<Balloon>("Balloon").Field("time", &Balloon::time);
 
     // The city's first-visit guide overlay.
     types.RegisterComponent<GuidePanel>("GuidePanel")
