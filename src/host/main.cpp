@@ -15,6 +15,7 @@
 #include "engine/render/gl/DesktopFrontEnd.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/ui/EventSystem.h"
+#include "game/data/DataMgr.h"
 #include "game/data/MyWxPrefs.h"
 #include "game/diagnostics/ReplayFile.h"
 #include "game/diagnostics/ReplayPlayer.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         options.dataDir = dir;
     }
     if (!options.dataDir.empty()) MyWxPrefs::SetDataFolder(options.dataDir);
+    if (options.palette >= 0) MyWxPrefs::SetInt(DataMgr::kPaletteSign, options.palette);
     if (!options.serverUrl.empty()) {
         MyHttp::sServerUrl = options.serverUrl;
         if (!options.serverCa.empty()) MyHttp::SetTransport(HttpTransport::CreateDefault(options.serverCa));
