@@ -9,10 +9,10 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
-#include <cstdio>
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/HeadlessRunner.h"
@@ -46,6 +46,9 @@ struct Screen {
     const char* name;
 };
 const Screen kScreens[] = {{720, 1280, "9x16"}, {720, 1600, "9x20"}};
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
 
 struct Frame {
     int width = 0, height = 0;
@@ -164,13 +167,14 @@ protected:
 
     Vec2 ToScreen(const Vec3& p) const { return Vec2(qe::Camera::Main(world)->WorldToScreen(p)); }
 
-    // The screen rectangle round an object's collider box.
-    Box2 ScreenBox(const qe::Object& o) const {
+    // The screen rectangle round an object's collider box, grown `grow` times about its middle.
+    Box2 ScreenBox(const qe::Object& o, float grow = 1) const {
         Box2 box;
         const qe::Collider* col = o.GetComponent<qe::Collider>();
         if (!col) return box;
         for (int i = 0; i < 8; ++i) {
-            Vec3 corner = col->center + col->size * 0.5f * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+            Vec3 corner =
+                col->center + col->size * 0.5f * grow * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
             box.Add(ToScreen(o.transform().TransformPoint(corner)));
         }
         return box;
@@ -196,6 +200,11 @@ protected:
 
 // Colour steps below this are lost in the renderer's smoothing and a phone's glare.
 constexpr float kVisible = 0.12f;
+
+// A pedestrian reads as a person when its figure stands at least 16 pixels tall in a 450 x 800 window (26
+// on the 720-wide screen) and covers some 300 pixels of it; the old figure was 18 to 21 tall, 140 to 240.
+constexpr float kFigureHeight = 26;
+constexpr size_t kFigurePixels = 300;
 
 class TutorialScreen : public PuzzleScreen, public ::testing::WithParamInterface<Screen> {
 protected:
@@ -223,13 +232,13 @@ TEST_P(TutorialScreen, TheArrowIsDrawnOnItsCar) {
     int inside = int(std::count_if(arrow.begin(), arrow.end(), [&](Vec2 p) { return car.Contains(p); }));
     Vec2 middle(0);
     for (Vec2 p : arrow) middle += p / float(std::max<size_t>(arrow.size(), 1));
-    std::printf("MEASURE arrow %zu inside %d box %.0fx%.0f\n", arrow.size(), inside, car.Size().x, car.Size().y);
     EXPECT_GT(arrow.size(), 400u) << "the arrow shows";
-    EXPECT_TRUE(car.Contains(middle)) << "the arrow's middle " << middle.x << "," << middle.y
-                                      << " inside the car's box " << car.lo.x << "," << car.lo.y << " - "
-                                      << car.hi.x << "," << car.hi.y;
+    EXPECT_TRUE(car.Contains(middle))
+        << "the arrow's middle " << middle.x << "," << middle.y << " inside the car's box " << car.lo.x << ","
+        << car.lo.y << " - " << car.hi.x << "," << car.hi.y;
     EXPECT_GT(inside, int(car.Size().x * car.Size().y / 2))
-        << inside << " of the arrow's pixels cover the car's box of " << car.Size().x << " x " << car.Size().y;
+        << inside << " of the arrow's pixels cover the car's box of " << car.Size().x << " x "
+        << car.Size().y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, TutorialScreen, ::testing::ValuesIn(kScreens),
@@ -241,6 +250,9 @@ struct Lot {
     const char* name;
 };
 const Lot kLots[] = {{432, "level432_ice"}, {458, "level458_beach"}};
+void PrintTo(const Lot& l, std::ostream* os) {
+    *os << l.name;
+}
 
 class DenseLotScreen : public PuzzleScreen, public ::testing::WithParamInterface<std::tuple<Screen, Lot>> {
 protected:
@@ -284,27 +296,28 @@ TEST_P(DenseLotScreen, EveryCarAndPedestrianStandsOutFromTheGround) {
                 ++samples;
                 seen += Apart(a, b) > kVisible;
             }
-        std::printf("MEASURE car %d %d/%d\n", c->id, seen, samples);
         ASSERT_GT(samples, 0) << "car " << c->id << " on screen";
-        EXPECT_GE(seen, samples * 2 / 3)
-            << "car " << c->id << ": " << seen << " of " << samples << " points of its top stand out from the lot";
+        EXPECT_GE(seen, samples * 2 / 3) << "car " << c->id << ": " << seen << " of " << samples
+                                         << " points of its top stand out from the lot";
     }
 
-    // Each pedestrian: the pixels its figure changes inside its box, enough of them to read as a person.
+    // Each pedestrian: the pixels its figure changes round it, enough of them to read as a person. Only the
+    // pedestrians change between these frames; the box only tells one from another, and the figure may
+    // stand taller than its collider.
     for (size_t i = 0; i < people->ChildCount(); ++i) {
         const qe::Object& person = *people->Child(i);
-        Box2 box = ScreenBox(person);
+        Box2 box = ScreenBox(person, 3);
         std::vector<Vec2> figure = Changed(figures, noPeople, kVisible, &box);
         Box2 drawn;
         for (Vec2 p : figure) drawn.Add(p);
-        std::printf("MEASURE person %zu px, %.0f x %.0f drawn, box %.0f x %.0f\n", figure.size(), drawn.Size().x,
-                    drawn.Size().y, box.Size().x, box.Size().y);
-        EXPECT_GT(figure.size(), 150u) << person.Name() << " shows";
-        EXPECT_GT(drawn.Size().y, 18.0f) << person.Name() << " stands tall enough to read as a person";
+        EXPECT_GT(figure.size(), kFigurePixels) << person.Name() << " shows";
+        EXPECT_GT(drawn.Size().y, kFigureHeight)
+            << person.Name() << " stands tall enough to read as a person";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, DenseLotScreen, ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kLots)),
+INSTANTIATE_TEST_SUITE_P(Phones, DenseLotScreen,
+                         ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kLots)),
                          [](const ::testing::TestParamInfo<std::tuple<Screen, Lot>>& i) {
                              return std::string(std::get<1>(i.param).name) + "_" + std::get<0>(i.param).name;
                          });
