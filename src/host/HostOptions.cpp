@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/data/DataMgr.h"
+
 bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, std::string* error) {
     HostOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -99,6 +101,13 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 return false;
             }
             o.highQuality = v == "high";
+        } else if (a == "--palette") {
+            const std::string v = i + 1 < args.size() ? args[++i] : "";
+            if (v != "normal" && v != "colorblind") {
+                *error = "--palette needs normal or colorblind";
+                return false;
+            }
+            o.palette = v == "colorblind" ? DataMgr::kPaletteColorBlind : DataMgr::kPaletteNormal;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--showcase") {
@@ -134,6 +143,7 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
 const char* HostOptions::Usage() {
     return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--assets DIR]\n"
            "               [--frames N] [--screenshot FILE] [--headless] [--size WxH] [--quality low|high]\n"
+           "               [--palette normal|colorblind]\n"
            "               [--showcase] [--open-city] [--autoplay FROM-TO [--loops N]]\n"
            "               [--random-play FROM-TO [--seed N] [--swipes N]]\n"
            "               [--server URL [--server-ca FILE]]\n"
@@ -147,6 +157,7 @@ const char* HostOptions::Usage() {
            "  --headless     no window, no drawing\n"
            "  --size WxH     screen size in pixels (default 720x1280)\n"
            "  --quality low|high  low draws the 3D scene at half size with lighter shadows (default high)\n"
+           "  --palette normal|colorblind  the car palette, stored as the settings switch stores it\n"
            "  --showcase     the renderer's showcase scene instead of the game\n"
            "  --open-city    press the city button once the puzzle screen is up (level 4 on)\n"
            "  --autoplay FROM-TO     the bot plays the recorded wins of these levels headless\n"

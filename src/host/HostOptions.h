@@ -40,6 +40,9 @@ struct HostOptions {
     std::string serverCa;
     /// Times the bot plays through its levels.
     int loops = 1;
+    /// Car palette to store before the game starts (DataMgr::kPaletteNormal or kPaletteColorBlind); -1
+    /// keeps the stored one.
+    int palette = -1;
     /// Drawing quality: false draws the 3D pass at half size with a small shadow map (slow machines).
     bool highQuality = true;
     /// The bot plays random swipes instead of the recorded wins, with the traffic watched.

@@ -13,6 +13,7 @@
 #include "engine/render/gl/DesktopFrontEnd.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/ui/EventSystem.h"
+#include "game/data/DataMgr.h"
 #include "game/data/MyWxPrefs.h"
 #include "game/online/MyHttp.h"
 #include "game/resources/GameBoot.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         options.dataDir = dir;
     }
     if (!options.dataDir.empty()) MyWxPrefs::SetDataFolder(options.dataDir);
+    if (options.palette >= 0) MyWxPrefs::SetInt(DataMgr::kPaletteSign, options.palette);
     if (!options.serverUrl.empty()) {
         MyHttp::sServerUrl = options.serverUrl;
         if (!options.serverCa.empty()) MyHttp::SetTransport(HttpTransport::CreateDefault(options.serverCa));

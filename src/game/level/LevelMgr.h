@@ -70,6 +70,8 @@ public:
     qe::Vec4 GetOutValue() const { return outValue; }
     /// New car models and paints for the selected car skin on every car still standing.
     void SetAllCar();
+    /// Every car standing takes its paint from the selected palette; slots and roof marks stay.
+    void RepaintCars();
     /// The selected pedestrian skin on every pedestrian.
     void SetAllPerson();
     /// The selected trail on every car that shows one.
@@ -196,9 +198,13 @@ private:
     void PersonStep(const Data& data, const qe::TemplateAsset& personPack, const qe::TemplateAsset& model);
     void SetAllCarId(qe::Object* root);
     void AdjustCamera(qe::Object* tLevel, qe::Object* tCenter, qe::Object* tRightTop);
-    /// The seven paints of the selected car skin.
+    /// The seven paints of the selected car skin, or the colour-blind palette when that is chosen.
     void LoadCarMaterials();
-    void PaintModel(qe::Object* model);
+    /// Paint slot `slot` on a car model, and the roof mark that goes with it.
+    void PaintModel(qe::Object* model, int slot);
+    /// The slots of the saved board's cars in the order the rebuilt level numbers them; empty when a
+    /// saved car has none.
+    std::vector<int> SavedPaints() const;
     std::map<int, qe::Ref<Car>>* MovingCars(int type);
     qe::Routine LateOpenWin();
 
@@ -219,6 +225,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::mt19937 random_{20261222u};
     std::vector<std::shared_ptr<qe::Material>> carMats_;
+    std::vector<int> carPaints_;  ///< slot of each car, by id
     qe::Tween cameraFlight_;
     qe::RoutineHandle obstacleRoutine_;
 };

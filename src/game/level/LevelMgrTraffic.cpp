@@ -311,7 +311,7 @@ std::vector<CarTempData> LevelMgr::GetAllInParkMoveData(int& otherWalk) {
     otherWalk = 0;
     for (Car* car : LevelCars()) {
         if (car->parkState != CarParkState::InPark) continue;
-        CarTempData record{car->canMove, car->carScale, car->transform().Position()};
+        CarTempData record{car->canMove, car->carScale, car->transform().Position(), car->paint};
         if (car->isMove) {
             ++otherWalk;
             record.pos = car->lastStopPos;
