@@ -68,6 +68,18 @@ struct Frame {
     }
 };
 
+float Linear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+// Relative luminance of a screen colour, and the contrast ratio of two (1 to 21).
+float Luminance(const Vec3& c) {
+    return 0.2126f * Linear(c.x) + 0.7152f * Linear(c.y) + 0.0722f * Linear(c.z);
+}
+float Contrast(const Vec3& a, const Vec3& b) {
+    float la = Luminance(a) + 0.05f, lb = Luminance(b) + 0.05f;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
 // How far apart two colours are: the largest channel difference.
 float Apart(const Vec3& a, const Vec3& b) {
     Vec3 d = glm::abs(a - b);
@@ -198,6 +210,8 @@ protected:
     std::unique_ptr<qe::GlRenderer> renderer;
 };
 
+// Contrast ratio asked of graphics a player must tell from what lies around them.
+constexpr float kGraphicsContrast = 3;
 // Colour steps below this are lost in the renderer's smoothing and a phone's glare.
 constexpr float kVisible = 0.12f;
 
@@ -244,12 +258,17 @@ TEST_P(TutorialScreen, TheArrowIsDrawnOnItsCar) {
 INSTANTIATE_TEST_SUITE_P(Phones, TutorialScreen, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<Screen>& i) { return std::string(i.param.name); });
 
-// The densest lots of the two terrains whose pale grounds make cars and people hard to see.
+// The densest lots of the two terrains whose pale grounds once made cars and people hard to see, in both
+// car palettes.
 struct Lot {
     int level;
     const char* name;
+    int palette;
 };
-const Lot kLots[] = {{432, "level432_ice"}, {458, "level458_beach"}};
+const Lot kLots[] = {{432, "level432_ice", DataMgr::kPaletteNormal},
+                     {458, "level458_beach", DataMgr::kPaletteNormal},
+                     {432, "level432_ice_colorblind", DataMgr::kPaletteColorBlind},
+                     {458, "level458_beach_colorblind", DataMgr::kPaletteColorBlind}};
 void PrintTo(const Lot& l, std::ostream* os) {
     *os << l.name;
 }
@@ -259,7 +278,9 @@ protected:
     void SetUp() override {
         lot = std::get<1>(GetParam());
         Boot(std::get<0>(GetParam()));
-        if (!HasFatalFailure()) OpenLevel(lot.level);
+        if (HasFatalFailure()) return;
+        App::DataMgr()->SetPalette(lot.palette);
+        OpenLevel(lot.level);
     }
     Lot lot{};
 };
@@ -281,24 +302,24 @@ TEST_P(DenseLotScreen, EveryCarAndPedestrianStandsOutFromTheGround) {
     ShowMeshes(*people, false);
     Frame noPeople = Draw();
 
-    // A car's top, sampled over its length and width, against the lot drawn there without it: most of it
-    // must differ, so a car in the lot's own colour (only its cabin showing, often not even that) fails.
+    // A car's top, sampled over its length and width, against the lot drawn there without it: the middle of
+    // those contrasts must reach the 3:1 asked of graphics, so a car whose paint (or whose large pale
+    // roof) melts into the lot fails, whatever its windows and marks do.
     for (Car* c : cars) {
         const qe::Collider* col = c->GetObject().GetComponent<qe::Collider>();
         ASSERT_TRUE(col);
-        int samples = 0, seen = 0;
+        std::vector<float> contrasts;
         for (float u = -0.4f; u <= 0.41f; u += 0.1f)
             for (float v = -0.3f; v <= 0.31f; v += 0.15f) {
                 Vec3 local(col->size.x * u, 0.78f, col->size.z * v);
                 Vec3 a(0), b(0);
                 Vec2 p = ToScreen(c->transform().TransformPoint(local));
-                if (!all.At(p, &a) || !noCars.At(p, &b)) continue;
-                ++samples;
-                seen += Apart(a, b) > kVisible;
+                if (all.At(p, &a) && noCars.At(p, &b)) contrasts.push_back(Contrast(a, b));
             }
-        ASSERT_GT(samples, 0) << "car " << c->id << " on screen";
-        EXPECT_GE(seen, samples * 2 / 3) << "car " << c->id << ": " << seen << " of " << samples
-                                         << " points of its top stand out from the lot";
+        ASSERT_FALSE(contrasts.empty()) << "car " << c->id << " on screen";
+        std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 2, contrasts.end());
+        EXPECT_GE(contrasts[contrasts.size() / 2], kGraphicsContrast)
+            << "car " << c->id << ": the middle contrast of its top against the lot";
     }
 
     // Each pedestrian: the pixels its figure changes round it, enough of them to read as a person. Only the
