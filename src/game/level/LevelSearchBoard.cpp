@@ -101,33 +101,11 @@ void LevelSearchBoard::Unpack(const uint64_t* key) {
     }
 }
 
-void LevelSearchBoard::FlipLines(const SearchCar& c) {
-    // A car's cells are empty when it is put down and its own when it is lifted: flipping does both.
+void LevelSearchBoard::FlipWideLines(const SearchCar& c) {
     uint64_t* lane = &lines_[c.line];
     uint64_t* cross = &lines_[c.cross + size_t(c.low) * 2 * size_t(words_)];
-    if (words_ == 1) {
-        uint64_t along = ((uint64_t(1) << c.length) - 1) << c.low, across = uint64_t(3) << c.lane;
-        lane[0] ^= along;
-        lane[2] ^= along;
-        for (int i = 0; i < c.length; ++i) cross[2 * i] ^= across;
-        return;
-    }
     for (int k = 0; k < kCarWidth; ++k) Flip(lane + 2 * k * words_, c.low, c.length);
     for (int i = 0; i < c.length; ++i) Flip(cross + 2 * i * words_, c.lane, kCarWidth);
-}
-
-void LevelSearchBoard::Move(int car, int place) {
-    SearchCar& c = cars_[size_t(car)];
-    if (c.low == place) return;
-    if (c.low != kOut)
-        FlipLines(c);
-    else
-        ++carsLeft_;
-    c.low = place;
-    if (place != kOut)
-        FlipLines(c);
-    else
-        --carsLeft_;
 }
 
 bool LevelSearchBoard::SideBumps(const SearchCar& c, bool forward) const {
@@ -182,8 +160,17 @@ bool LevelSearchBoard::ExitsEmptyTheLot() {
         progress = false;
         for (int i = 0; i < left;) {
             const SearchCar& c = cars_[size_t(waiting[i])];
-            bool exits = ((c.ways & 1) && LaneClear(c, c.low + c.length, c.limit)) ||
-                         ((c.ways & 2) && LaneClear(c, 0, c.low));
+            int end = c.low + c.length;
+            bool exits;
+            if (words_ == 1) {
+                const uint64_t* a = &lines_[c.line];
+                uint64_t cells = a[0] | a[1] | a[2] | a[3];
+                exits = ((c.ways & 1) && (end == 64 || (cells >> end) == 0)) ||
+                        ((c.ways & 2) && (cells & ((uint64_t(1) << c.low) - 1)) == 0);
+            } else {
+                exits =
+                    ((c.ways & 1) && LaneClear(c, end, c.limit)) || ((c.ways & 2) && LaneClear(c, 0, c.low));
+            }
             if (!exits) {
                 ++i;
                 continue;

@@ -71,6 +71,7 @@ private:
                1;
     }
     void FlipLines(const SearchCar& c);
+    void FlipWideLines(const SearchCar& c);
     bool LaneClear(const SearchCar& c, int from, int to) const;
     bool SideBumps(const SearchCar& c, bool forward) const;
     bool MayBump() const;
@@ -136,4 +137,29 @@ inline bool LevelSearchBoard::Probe(int car, bool forward, int& place) const {
     if (!SideBumps(c, forward)) return false;
     place = kOut;
     return true;
+}
+
+inline void LevelSearchBoard::FlipLines(const SearchCar& c) {
+    // A car's cells are empty when it is put down and its own when it is lifted: flipping does both.
+    if (words_ != 1) return FlipWideLines(c);
+    uint64_t along = ((uint64_t(1) << c.length) - 1) << c.low, across = uint64_t(3) << c.lane;
+    uint64_t* lane = &lines_[c.line];
+    uint64_t* cross = &lines_[c.cross + size_t(c.low) * 2];
+    lane[0] ^= along;
+    lane[2] ^= along;
+    for (int i = 0; i < c.length; ++i) cross[2 * i] ^= across;
+}
+
+inline void LevelSearchBoard::Move(int car, int place) {
+    SearchCar& c = cars_[size_t(car)];
+    if (c.low == place) return;
+    if (c.low != kOut)
+        FlipLines(c);
+    else
+        ++carsLeft_;
+    c.low = place;
+    if (place != kOut)
+        FlipLines(c);
+    else
+        --carsLeft_;
 }

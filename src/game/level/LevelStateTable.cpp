@@ -6,14 +6,6 @@ namespace {
 
 constexpr size_t kFirstSlots = 1 << 12;
 
-uint64_t Mix(uint64_t h) {
-    h ^= h >> 30;
-    h *= 0xbf58476d1ce4e5b9ull;
-    h ^= h >> 27;
-    h *= 0x94d049bb133111ebull;
-    return h ^ (h >> 31);
-}
-
 }  // namespace
 
 LevelStateTable::LevelStateTable(int keyWords)
@@ -22,29 +14,13 @@ LevelStateTable::LevelStateTable(int keyWords)
       slots_(kFirstSlots * stride_, 0),
       mask_(kFirstSlots - 1) {}
 
-uint64_t LevelStateTable::Hash(const uint64_t* key) const {
-    uint64_t h = 0x9e3779b97f4a7c15ull;
-    for (int w = 0; w < words_; ++w) h = Mix(h ^ key[w]);
-    return h;
-}
-
-LevelStateTable::Entry LevelStateTable::Insert(const uint64_t* key, uint64_t hash) {
-    // Half full at most keeps the runs short; grown first, so the entry's value stays put until the next
-    // Insert.
-    if ((count_ + 1) * 2 > mask_ + 1) Grow();
-    for (size_t slot = size_t(hash) & mask_;; slot = (slot + 1) & mask_) {
-        uint64_t* s = &slots_[slot * stride_];
-        if (s[0] == 0) {
-            int32_t state = int32_t(count_++);
-            keys_.insert(keys_.end(), key, key + words_);
-            s[0] = uint64_t(state) + 1;
-            std::copy_n(key, words_, s + 1);
-            return {state, true, s};
-        }
-        bool same = true;
-        for (int w = 0; w < words_; ++w) same &= s[1 + w] == key[w];
-        if (same) return {int32_t(uint32_t(s[0]) - 1), false, s};
-    }
+LevelStateTable::Entry LevelStateTable::Add(uint64_t* slot, const uint64_t* key) {
+    int32_t state = int32_t(count_++);
+    keys_.resize(keys_.size() + size_t(words_));
+    std::copy_n(key, words_, &keys_[size_t(state) * size_t(words_)]);
+    slot[0] = uint64_t(state) + 1;
+    std::copy_n(key, words_, slot + 1);
+    return {state, true, slot};
 }
 
 void LevelStateTable::Grow() {
