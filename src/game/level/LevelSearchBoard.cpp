@@ -78,26 +78,11 @@ void LevelSearchBoard::Pack(uint64_t* key) const {
 }
 
 void LevelSearchBoard::Unpack(const uint64_t* key) {
-    // Lift every car that moves before putting any down: cells are bits, not counts.
-    int lifted = 0;
+    // Cars are flipped into and out of the lines, so one may land where another still stands.
     for (int car = 0; car < CarCount(); ++car) {
-        SearchCar& c = cars_[size_t(car)];
+        const SearchCar& c = cars_[size_t(car)];
         uint64_t code = (key[c.word] >> c.shift) & c.mask;
-        int place = code == c.mask ? kOut : c.minLow + int(code);
-        if (place == c.low) continue;
-        if (c.low != kOut)
-            FlipLines(c);
-        else
-            ++carsLeft_;
-        c.low = place;
-        lifted_[size_t(lifted++)] = car;
-    }
-    for (int i = 0; i < lifted; ++i) {
-        const SearchCar& c = cars_[size_t(lifted_[size_t(i)])];
-        if (c.low != kOut)
-            FlipLines(c);
-        else
-            --carsLeft_;
+        Move(car, code == c.mask ? kOut : c.minLow + int(code));
     }
 }
 

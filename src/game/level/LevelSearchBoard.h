@@ -85,7 +85,7 @@ private:
     int carsLeft_ = 0;
     std::vector<SearchCar> cars_;
     std::vector<uint64_t> lines_;
-    // Scratch of Estimate and Unpack, kept to spare an allocation per state.
+    // Scratch of Estimate, kept to spare an allocation per state.
     std::vector<int> waiting_;
     std::vector<int> lifted_;
 };
