@@ -84,6 +84,9 @@ void DataMgr::GetAllSaveData() {
     }
     allIntValue[kSoundSign] = MyWxPrefs::GetInt(kSoundSign, 1);
     allIntValue[kVibrateSign] = MyWxPrefs::GetInt(kVibrateSign, 1);
+    allIntValue[kPaletteSign] = MyWxPrefs::GetInt(kPaletteSign, kPaletteNormal) == kPaletteColorBlind
+                                    ? kPaletteColorBlind
+                                    : kPaletteNormal;
 
     LoadArray(SkinKey(SkinType::Car), kDefaultSkins, _carUnlockArr);
     LoadArray(SkinKey(SkinType::Person), kDefaultSkins, _personUnlockArr);
@@ -209,6 +212,9 @@ int DataMgr::GetSound() const {
 int DataMgr::GetVibrate() const {
     return allIntValue.at(kVibrateSign);
 }
+int DataMgr::GetPalette() const {
+    return allIntValue.at(kPaletteSign);
+}
 
 void DataMgr::SetCoin(int coin) {
     allIntValue[kCoinSign] = coin;
@@ -276,6 +282,11 @@ void DataMgr::SetSound(int open) {
 void DataMgr::SetVibrate(int open) {
     allIntValue[kVibrateSign] = open;
     SaveNormal(kVibrateSign, SaveType::Int);
+}
+
+void DataMgr::SetPalette(int palette) {
+    allIntValue[kPaletteSign] = palette == kPaletteColorBlind ? kPaletteColorBlind : kPaletteNormal;
+    SaveNormal(kPaletteSign, SaveType::Int);
 }
 
 void DataMgr::AddCoin(int coin) {

@@ -18,6 +18,8 @@ void RewardTypes::Register(qe::TypeRegistry& types) {
         .Field("soundCloseBtn", &SettingPanel::soundCloseBtn)
         .Field("vibrateOpenBtn", &SettingPanel::vibrateOpenBtn)
         .Field("vibrateCloseBtn", &SettingPanel::vibrateCloseBtn)
+        .Field("colorBlindOpenBtn", &SettingPanel::colorBlindOpenBtn)
+        .Field("colorBlindCloseBtn", &SettingPanel::colorBlindCloseBtn)
         .Field("shareBtn", &SettingPanel::shareBtn)
         .Field("subcribeBtn", &SettingPanel::subcribeBtn)
         .Field("yinsiBtn", &SettingPanel::yinsiBtn)

@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/PanelOpener.h"
+#include "game/level/LevelMgr.h"
 #include "game/online/SubcribeDialog.h"
 #include "game/platform/MyAndroid.h"
 #include "game/platform/SoundMgr.h"
@@ -32,6 +33,8 @@ void SettingPanel::OnCreate() {
     UIExtend::Excute(soundCloseBtn.Get(), call([](SettingPanel& p) { p.ChangeSoundState(false); }));
     UIExtend::Excute(vibrateOpenBtn.Get(), call([](SettingPanel& p) { p.ChangeVibrateState(true); }));
     UIExtend::Excute(vibrateCloseBtn.Get(), call([](SettingPanel& p) { p.ChangeVibrateState(false); }));
+    UIExtend::Excute(colorBlindOpenBtn.Get(), call([](SettingPanel& p) { p.ChangePaletteState(true); }));
+    UIExtend::Excute(colorBlindCloseBtn.Get(), call([](SettingPanel& p) { p.ChangePaletteState(false); }));
     // These play the button sound themselves.
     const std::pair<qe::Button*, void (SettingPanel::*)()> own[] = {
         {shareBtn.Get(), &SettingPanel::Btn_Share},
@@ -53,6 +56,8 @@ void SettingPanel::OnStart() {
     DataMgr* data = App::DataMgr();
     ShowSwitch(soundOpenBtn.Get(), soundCloseBtn.Get(), data && data->GetSound() == 1);
     ShowSwitch(vibrateOpenBtn.Get(), vibrateCloseBtn.Get(), data && data->GetVibrate() == 1);
+    ShowSwitch(colorBlindOpenBtn.Get(), colorBlindCloseBtn.Get(),
+               data && data->GetPalette() == DataMgr::kPaletteColorBlind);
     if (debugAddCoinBtn) debugAddCoinBtn->GetObject().SetActive(DontDestroy::bUIDebug);
     qe::Object& root = GetObject();
     root.transform().SetLocalScale({0, 0, 0});
@@ -79,6 +84,13 @@ void SettingPanel::ChangeSoundState(bool open) {
 void SettingPanel::ChangeVibrateState(bool open) {
     ShowSwitch(vibrateOpenBtn.Get(), vibrateCloseBtn.Get(), open);
     if (DataMgr* data = App::DataMgr()) data->SetVibrate(open ? 1 : 0);
+}
+
+void SettingPanel::ChangePaletteState(bool colorBlind) {
+    ShowSwitch(colorBlindOpenBtn.Get(), colorBlindCloseBtn.Get(), colorBlind);
+    if (DataMgr* data = App::DataMgr())
+        data->SetPalette(colorBlind ? DataMgr::kPaletteColorBlind : DataMgr::kPaletteNormal);
+    if (LevelMgr* level = App::GetLevelMgr()) level->RepaintCars();
 }
 
 void SettingPanel::Close() {

@@ -1,6 +1,6 @@
 #pragma once
-// The settings panel of the puzzle screen: sound and vibration switches, share, subscription, the privacy
-// and terms pages, and the debug controls. The level is paused while it is open.
+// The settings panel of the puzzle screen: sound, vibration and colour-blind palette switches, share,
+// subscription, the privacy and terms pages, and the debug controls. The level is paused while it is open.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -16,9 +16,12 @@ public:
 
     qe::Ref<qe::Button> backBtn, soundOpenBtn, soundCloseBtn, vibrateOpenBtn, vibrateCloseBtn;
     qe::Ref<qe::Button> shareBtn, subcribeBtn, yinsiBtn, fuwuBtn, debugAddCoinBtn;
+    qe::Ref<qe::Button> colorBlindOpenBtn, colorBlindCloseBtn;
 
     void ChangeSoundState(bool open);
     void ChangeVibrateState(bool open);
+    /// Stores the palette and repaints the cars of the running level.
+    void ChangePaletteState(bool colorBlind);
     void Btn_Share();
     void Btn_Subcribe();
     void Btn_Yinsi();

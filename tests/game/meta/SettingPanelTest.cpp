@@ -62,6 +62,24 @@ TEST_F(SettingPanelScene, SwitchesShowTheirStateStoreAtOnceAndTakeEffect) {
     EXPECT_TRUE(Shown(panel->vibrateCloseBtn));
 }
 
+TEST_F(SettingPanelScene, ThePaletteSwitchStoresAtOnceAndReopensAsLeft) {
+    SettingPanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Shown(panel->colorBlindOpenBtn)) << "the skins' own paints for a new player";
+    EXPECT_FALSE(Shown(panel->colorBlindCloseBtn));
+    Tap(panel->colorBlindOpenBtn.Get());
+    EXPECT_EQ(PrefsFolder::Raw(DataMgr::kPaletteSign).i, DataMgr::kPaletteColorBlind);
+    EXPECT_EQ(Data().GetPalette(), DataMgr::kPaletteColorBlind);
+    EXPECT_TRUE(Shown(panel->colorBlindCloseBtn));
+    Tap(panel->backBtn.Get());
+    panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Shown(panel->colorBlindCloseBtn));
+    EXPECT_FALSE(Shown(panel->colorBlindOpenBtn));
+    Tap(panel->colorBlindCloseBtn.Get());
+    EXPECT_EQ(PrefsFolder::Raw(DataMgr::kPaletteSign).i, DataMgr::kPaletteNormal);
+}
+
 TEST_F(SettingPanelScene, PausesAfterItsPopAndCloseRestoresPlay) {
     SettingPanel* panel = Open(false);
     ASSERT_NE(panel, nullptr);
