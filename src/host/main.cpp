@@ -19,11 +19,11 @@
 #include "game/data/MyWxPrefs.h"
 #include "game/diagnostics/ReplayFile.h"
 #include "game/diagnostics/ReplayPlayer.h"
-#include "game/diagnostics/ReplayRecorder.h"
 #include "game/online/MyHttp.h"
 #include "game/resources/GameBoot.h"
 #include "host/DesktopHost.h"
 #include "host/HostOptions.h"
+#include "host/ReplaySwitch.h"
 #include "host/Showcase.h"
 
 int main(int argc, char** argv) {
@@ -90,14 +90,11 @@ int main(int argc, char** argv) {
     world.screenHeight = options.height;
     std::unique_ptr<ReplayPlayer> player;
     if (replay) player = std::make_unique<ReplayPlayer>(world, std::move(*replay));
-    std::unique_ptr<ReplayRecorder> recorder;
-    if (!options.recordDir.empty())
-        recorder = std::make_unique<ReplayRecorder>(world, options.recordDir, options.quickVideo);
+    // A replay records nothing; anything else records with --record, or while the settings switch is on.
+    std::unique_ptr<ReplaySwitch> recording;
+    if (!player) recording = std::make_unique<ReplaySwitch>(world, options.recordDir, options.quickVideo);
     auto finishRecording = [&] {
-        if (!recorder) return;
-        recorder->Finish();
-        for (const std::string& file : recorder->Written()) std::printf("recorded %s\n", file.c_str());
-        if (!recorder->Fault().empty()) std::fprintf(stderr, "quillon: %s\n", recorder->Fault().c_str());
+        if (recording) recording->Finish(stdout);
     };
     // One event system per world: whoever asks first makes it, so nobody can add a second.
     qe::EventSystem::Of(world);
@@ -171,6 +168,10 @@ int main(int argc, char** argv) {
         fe.fixedStep = !options.screenshot.empty();
         fe.quality = options.highQuality ? qe::RenderQuality::High() : qe::RenderQuality::Low();
         fe.keepRunning = [&host] { return !host.Quit().QuitRequested(); };
+        fe.beforeStep = [&recording](float dt) {
+            recording->Check();
+            return dt;
+        };
         int status = qe::RunDesktop(world, fe);
         finishRecording();
         return status;
@@ -179,7 +180,10 @@ int main(int argc, char** argv) {
     std::printf("Quillon: no display%s; running %d frames headless.\n",
                 options.headless ? " asked for" : " found", options.frames);
     qe::HeadlessRunner runner(world);
-    for (int i = 0; i < options.frames && !host.Quit().QuitRequested(); ++i) runner.Step();
+    for (int i = 0; i < options.frames && !host.Quit().QuitRequested(); ++i) {
+        recording->Check();
+        runner.Step();
+    }
     std::printf("Quillon: ran %d frames (%.1f s of game time).\n", world.time.frameCount, world.time.time);
     finishRecording();
     return 0;

@@ -29,6 +29,7 @@
 #include "game/traffic/Car.h"
 #include "game/traffic/PersonPatrol.h"
 #include "host/DesktopHost.h"
+#include "host/ReplaySwitch.h"
 
 namespace {
 
@@ -159,6 +160,40 @@ TEST_F(Replays, EveryRunOfASessionReplaysExactlyAsRecorded) {
     EXPECT_FALSE(ReplayFile::Load(files[0]).sceneStart == ReplayFile::Load(files[1]).sceneStart)
         << "one run began as the scene opened, the other on the restart";
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(Replays, TheSettingsSwitchRecordsIntoTheDataFolderFromTheNextLevel) {
+    Game game;
+    qe::HeadlessRunner run(game.world);
+    ReplaySwitch recording(game.world, "", false);
+    auto stepped = [&](float seconds) {
+        for (double end = game.world.time.unscaledTime + seconds; game.world.time.unscaledTime < end;) {
+            recording.Check();
+            run.Step();
+        }
+    };
+    stepped(0.5f);
+    DataMgr* data = DontDestroy::Instance->GetDataMgr();
+    ASSERT_NE(data, nullptr);
+    data->SetLevel(3);
+    ASSERT_TRUE(run.Until([] { return App::GetLevelMgr() && App::GetLevelMgr()->nowLevelObj; }, 20));
+    EXPECT_FALSE(recording.Recording());
+    data->SetReplay(1);
+    stepped(0.5f);
+    EXPECT_TRUE(recording.Recording());
+    HomePanel::Instance->RefreshLevel(true, false);
+    stepped(1);
+    data->SetReplay(0);
+    stepped(0.1f);
+    EXPECT_FALSE(recording.Recording());
+    std::vector<std::string> files = recording.Written();
+    ASSERT_EQ(files.size(), 1u) << "the level begun while the switch was on";
+    EXPECT_EQ(std::filesystem::path(files[0]).parent_path(),
+              std::filesystem::path(game.prefs.Path()) / ReplaySwitch::kFolder);
+    ReplayFile f = ReplayFile::Load(files[0]);
+    EXPECT_EQ(f.level, 3);
+    EXPECT_FALSE(f.sceneStart);
+    EXPECT_EQ(Hex(Replay(f).hash), Hex(f.hash));
 }
 
 TEST_F(Replays, AFileReadsBackAsItWasWritten) {
