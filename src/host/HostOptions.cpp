@@ -33,6 +33,12 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 return false;
             }
             o.serverCa = args[++i];
+        } else if (a == "--record" || a == "--replay") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                *error = a == "--record" ? "--record needs a folder" : "--replay needs a replay file";
+                return false;
+            }
+            (a == "--record" ? o.recordDir : o.replayFile) = args[++i];
         } else if (a == "--assets") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 *error = "--assets needs a folder";
@@ -136,6 +142,11 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
             return false;
         }
     }
+    if (!o.replayFile.empty() && (!o.recordDir.empty() || o.autoplay || o.showcase)) {
+        *error =
+            "--replay plays a recorded run on its own: no --record, --autoplay, --random-play or --showcase";
+        return false;
+    }
     *out = o;
     return true;
 }
@@ -146,7 +157,7 @@ const char* HostOptions::Usage() {
            "               [--palette normal|colorblind]\n"
            "               [--showcase] [--open-city] [--autoplay FROM-TO [--loops N]]\n"
            "               [--random-play FROM-TO [--seed N] [--swipes N]]\n"
-           "               [--server URL [--server-ca FILE]]\n"
+           "               [--server URL [--server-ca FILE]] [--record DIR | --replay FILE]\n"
            "  --log-debug    the host reports diagnostics logging on\n"
            "  --ui-debug     the host reports the debug controls on\n"
            "  --quick-video  rewarded videos finish at once\n"
@@ -164,6 +175,8 @@ const char* HostOptions::Usage() {
            "  --loops N              times the bot plays through its levels (default 1)\n"
            "  --random-play FROM-TO  the bot plays random swipes, the traffic watched every physics step\n"
            "  --seed N, --swipes N   random play's seed and most swipes a level (default 1 and 30)\n"
+           "  --record DIR   record every level run into DIR, one replay file a run\n"
+           "  --replay FILE  play a recorded run back (headless or in a window) and compare its outcome\n"
            "  --server URL   development only: the game-server exchange talks to URL (quillon-devserver)\n"
            "  --server-ca FILE  trust only this certificate authority for the server\n";
 }

@@ -49,6 +49,10 @@ struct HostOptions {
     bool randomPlay = false;
     uint32_t seed = 1;
     int randomSwipes = 30;
+    /// Every level run is recorded into this folder, one replay file a run.
+    std::string recordDir;
+    /// A recorded run to play back instead of a player.
+    std::string replayFile;
 
     /// Reads the switches; false with `error` saying which argument is wrong.
     static bool Parse(const std::vector<std::string>& args, HostOptions* out, std::string* error);

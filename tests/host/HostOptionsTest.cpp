@@ -119,6 +119,25 @@ TEST(HostOptionsAutoplay, LevelsAndLoops) {
     }
 }
 
+TEST(HostOptionsReplay, ARecordFolderOrAReplayFilePlayedOnItsOwn) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(HostOptions::Parse({"--record", "runs", "--autoplay", "1-3"}, &o, &error)) << error;
+    EXPECT_EQ(o.recordDir, "runs");
+    ASSERT_TRUE(HostOptions::Parse({"--replay", "a.replay", "--headless"}, &o, &error)) << error;
+    EXPECT_EQ(o.replayFile, "a.replay");
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--record"},
+                                                {"--replay"},
+                                                {"--replay", ""},
+                                                {"--replay", "a.replay", "--record", "runs"},
+                                                {"--replay", "a.replay", "--autoplay", "1-2"}}) {
+        HostOptions refused;
+        std::string why;
+        EXPECT_FALSE(HostOptions::Parse(bad, &refused, &why)) << bad.back();
+        EXPECT_NE(why.find(bad[0]), std::string::npos) << "the message names the switch: " << why;
+    }
+}
+
 TEST(HostOptionsHelp, ListsEverySwitchTheGameTakesAndRefusesOthers) {
     // Each switch with a value it accepts.
     const std::vector<std::vector<std::string>> switches = {
@@ -130,7 +149,8 @@ TEST(HostOptionsHelp, ListsEverySwitchTheGameTakesAndRefusesOthers) {
         {"--autoplay", "1-2"},    {"--loops", "2"},
         {"--open-city"},          {"--quality", "low"},
         {"--random-play", "1-2"}, {"--seed", "3"},
-        {"--swipes", "4"},        {"--palette", "colorblind"}};
+        {"--swipes", "4"},        {"--palette", "colorblind"},
+        {"--record", "runs"},     {"--replay", "r.replay"}};
     std::string usage = HostOptions::Usage();
     for (const auto& args : switches) {
         HostOptions o;

@@ -5,7 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/city/BalloonControl.h"
+#include "game/city/BirdControl.h"
 #include "game/city/BuildApp.h"
+#include "game/city/BuildCarRun.h"
 #include "game/city/BuildItem.h"
 #include "game/city/BuildMgr.h"
 #include "game/city/CutRibbonControl.h"
@@ -167,14 +169,14 @@ qe::Routine BuildMainPanel::CarTraffic() {
 }
 
 void BuildMainPanel::ProduceCar(qe::Vec3 start, bool north) {
-    // A car nobody drives would stand at the lane's end for ever.
-    if (!sCarRun) return;
     std::string name = "BuildRunCar" + std::to_string(PanelHelpers::RandomInt(0, kCarModels));
     Produce(name, BuildApp::place, qe::Ref<qe::Component>(this), [start, north](qe::Object& car) {
         car.transform().SetLocalScale({kCarScale, kCarScale, kCarScale});
         car.transform().SetLocalRotation(qe::FromEuler({0, north ? 0.0f : 180.0f, 0}));
         car.transform().SetLocalPosition(start);
-        if (sCarRun) sCarRun(car, north);
+        auto* run = car.GetComponent<BuildCarRun>();
+        if (!run) run = car.AddComponent<BuildCarRun>();
+        run->CarToMove(north);
     });
 }
 
@@ -186,9 +188,10 @@ qe::Routine BuildMainPanel::Birds() {
 }
 
 void BuildMainPanel::ProduceBird() {
-    if (!sBirdFly) return;
     Produce("FlyBird", BuildApp::place, qe::Ref<qe::Component>(this), [](qe::Object& bird) {
-        if (sBirdFly) sBirdFly(bird);
+        auto* fly = bird.GetComponent<BirdControl>();
+        if (!fly) fly = bird.AddComponent<BirdControl>();
+        fly->RandomStart();
     });
 }
 

@@ -38,10 +38,6 @@ public:
     static constexpr const char* kRibbon = "ColorRibborn";
 
     static inline BuildMainPanel* Instance = nullptr;
-    /// Starts an ambient car on its way (northbound or not); the city ambience sets it.
-    static inline std::function<void(qe::Object& car, bool north)> sCarRun;
-    /// Starts a bird on a random flight; the city ambience sets it.
-    static inline std::function<void(qe::Object& bird)> sBirdFly;
 
     qe::Ref<qe::Button> returnBtn, changeBtn, coinBtn;
     qe::Ref<qe::Text> buildDes, coinNums;

@@ -6,13 +6,16 @@
 #include "engine/physics/Collider.h"
 #include "game/city/Balloon.h"
 #include "game/city/BalloonControl.h"
+#include "game/city/BirdControl.h"
 #include "game/city/BuildApp.h"
+#include "game/city/BuildCarRun.h"
 #include "game/city/BuildItem.h"
 #include "game/city/BuildMainPanel.h"
 #include "game/city/BuildMgr.h"
 #include "game/city/BuildScreenMark.h"
 #include "game/city/BuildSelectPanel.h"
 #include "game/city/BuildUpPanel.h"
+#include "game/city/CloudControl.h"
 #include "game/city/CutRibbonControl.h"
 #include "game/city/MyController.h"
 #include "game/data/MyWxPrefs.h"
@@ -275,24 +278,33 @@ TEST_F(City, EveryLaneSendsACarEveryTenToTwentySecondsAndABirdFliesEveryFifteen)
     };
     std::vector<Sent> cars;
     std::vector<float> birds;
+    std::vector<qe::Ref<qe::Component>> seen;
+    auto fresh = [&](qe::Component* c) {
+        for (auto& r : seen)
+            if (r.Get() == c) return false;
+        seen.emplace_back(c);
+        return true;
+    };
     auto now = [&] { return float(world.time.time); };
-    BuildMainPanel::sCarRun = [&](qe::Object& car, bool north) {
-        qe::Transform& tr = car.transform();
-        cars.push_back(
-            {tr.LocalPosition(), qe::ToEuler(tr.LocalRotation()).y, tr.LocalScale().x, north, now()});
-        EXPECT_EQ(car.Parent(), BuildApp::place);
-    };
-    BuildMainPanel::sBirdFly = [&](qe::Object& bird) {
-        birds.push_back(now());
-        EXPECT_EQ(bird.Parent(), BuildApp::place);
-    };
     world.LoadScene("Quillon/Scenes/BuildScene");
     ASSERT_TRUE(run.Until([] { return BuildMainPanel::Instance != nullptr; }, 5));
     const float opened = now();
-    run.Seconds(45);
-    BuildMainPanel::sCarRun = {};
-    BuildMainPanel::sBirdFly = {};
-    for (Sent& s : cars) s.at -= opened;
+    while (now() - opened < 45) {
+        run.Step();
+        ASSERT_NE(BuildApp::place, nullptr);
+        for (auto& child : BuildApp::place->Children()) {
+            qe::Transform& tr = child->transform();
+            if (auto* car = child->GetComponent<BuildCarRun>(); car && fresh(car)) {
+                EXPECT_TRUE(car->isRun);
+                cars.push_back({tr.LocalPosition(), qe::ToEuler(tr.LocalRotation()).y, tr.LocalScale().x,
+                                car->isUp, now() - opened});
+            }
+            if (auto* bird = child->GetComponent<BirdControl>(); bird && fresh(bird)) {
+                EXPECT_EQ(bird->leg, 1) << "on its way";
+                birds.push_back(now());
+            }
+        }
+    }
 
     ASSERT_GE(birds.size(), 3u);
     EXPECT_NEAR(birds[1] - birds[0], BuildMainPanel::produceBirdTime, 0.1f);
@@ -303,9 +315,11 @@ TEST_F(City, EveryLaneSendsACarEveryTenToTwentySecondsAndABirdFliesEveryFifteen)
             qe::Vec3 start =
                 north ? hud.runUpCarStartPos[size_t(lane)] : hud.runDownCarStartPos[size_t(lane)];
             std::vector<float> times;
+            // Seen at the end of the frame it landed in, perhaps a physics step into its run.
             for (const Sent& s : cars)
-                if (s.north == north && glm::length(s.pos - start) < 1e-3f) {
+                if (s.north == north && std::abs(s.pos.x - start.x) < 1e-3f) {
                     times.push_back(s.at);
+                    EXPECT_NEAR(s.pos.z, start.z, 2 * BuildCarRun::speed);
                     EXPECT_NEAR(s.heading, north ? 0 : 180, 1e-2f);
                     EXPECT_FLOAT_EQ(s.scale, BuildMainPanel::kCarScale);
                 }
@@ -317,6 +331,27 @@ TEST_F(City, EveryLaneSendsACarEveryTenToTwentySecondsAndABirdFliesEveryFifteen)
                 EXPECT_LE(times[i] - times[i - 1], 20.1f);
             }
         }
+}
+
+TEST_F(City, LeavingWhileBirdsFlyAndCarsDriveLeavesNothingBehind) {
+    OpenCity();
+    ASSERT_TRUE(run.Until(
+        [] {
+            auto birds = BuildApp::place ? BuildApp::place->GetComponentsInChildren<BirdControl>()
+                                         : std::vector<BirdControl*>{};
+            auto cars = BuildApp::place ? BuildApp::place->GetComponentsInChildren<BuildCarRun>()
+                                        : std::vector<BuildCarRun*>{};
+            return !cars.empty() &&
+                   std::any_of(birds.begin(), birds.end(), [](BirdControl* b) { return b->leg >= 2; });
+        },
+        30))
+        << "a car on its avenue and a bird past its first hand-over";
+    BuildMainPanel::Instance->ReturnToPuzzle();
+    ASSERT_TRUE(run.Until([] { return HomePanel::Instance != nullptr; }, 5)) << "back in the puzzle";
+    run.Seconds(3);
+    EXPECT_TRUE(world.FindComponents<BirdControl>().empty());
+    EXPECT_TRUE(world.FindComponents<BuildCarRun>().empty());
+    EXPECT_TRUE(world.FindComponents<CloudControl>().empty());
 }
 
 TEST_F(City, PinchingKeepsTheDistanceBetweenItsLimits) {
