@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
             fe.width = options.width;
             fe.height = options.height;
             fe.quality = options.highQuality ? qe::RenderQuality::High() : qe::RenderQuality::Low();
+            fe.windowScale = 1;  // the window is the recorded screen
             fe.beforeStep = [&player](float) { return player->NextDt(); };
             fe.keepRunning = [&] { return !player->Done() && !host.Quit().QuitRequested(); };
             qe::RunDesktop(world, fe);
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
         fe.keepRunning = [&host] { return !host.Quit().QuitRequested(); };
         fe.beforeStep = [&recording](float dt) {
             recording->Check();
-            return dt;
+            return recording->Recording() ? ReplayFile::Quantize(dt) : dt;
         };
         int status = qe::RunDesktop(world, fe);
         finishRecording();

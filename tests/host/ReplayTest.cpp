@@ -205,6 +205,9 @@ TEST_F(Replays, AFileReadsBackAsItWasWritten) {
     f.phase = 0.0033334512263536453;
     f.startDt = 0.0166666675f;
     f.dts = {0.0166666675f, 0.0166666675f, 0.0171234f, 0.0166666675f};
+    for (float window : {0.0167f, 0.0166f, 0.0167f, 0.0167f, 0.05f, 0.0f})
+        f.dts.push_back(ReplayFile::Quantize(window));
+    for (int i = 0; i < 40; ++i) f.dts.push_back(ReplayFile::Quantize(0.016f + 0.0001f * float(i % 3)));
     ReplayEvent down;
     down.frame = 0;
     down.pointer = {1, qe::PointerPhase::Down, {253.059143f, 464.498688f}};
@@ -225,6 +228,10 @@ TEST_F(Replays, AFileReadsBackAsItWasWritten) {
     EXPECT_EQ(back.seed, f.seed);
     EXPECT_EQ(back.phase, f.phase);
     EXPECT_EQ(back.dts, f.dts);
+    EXPECT_NE(f.Write().find("t 0.0166666675*2 0.0171233993 0.0166666675 167 166 167*2 500 0 160 161 162"),
+              std::string::npos)
+        << "runs, exact steps and the window's tenths of a millisecond:\n"
+        << f.Write();
     EXPECT_EQ(back.cold, f.cold);
     ASSERT_EQ(back.events.size(), 3u);
     EXPECT_EQ(back.events[0].pointer.position.x, 253.059143f);
@@ -248,14 +255,18 @@ TEST_F(Replays, AFileOfAnotherVersionOrMalformedIsRefusedNamingFileAndFault) {
     } cases[] = {
         {"", "not a replay file"},
         {"hello\n", "not a replay file"},
-        {edit("quillon-replay 1", "quillon-replay 2"),
-         "a replay of version 2; this game reads version 1 only"},
+        {edit("quillon-replay 2", "quillon-replay 1"),
+         "a replay of version 1; this game reads version 2 only"},
         {edit("level 1\n", ""), "line 2: expected \"level\""},
         {edit("level 1", "level x"), "line 2: \"x\" is no whole number"},
         {edit("screen 720 1280", "screen 720"), "screen takes 2 values"},
         {edit("video countdown", "video maybe"), "\"maybe\" is not one of the names"},
-        {edit("end 0", "t 0.016 2\np 2 0 down 1 2\np 1 0 up 1 2\nend 2"), "input out of frame order"},
+        {edit("end 0", "t 0.016*2\np 2 0 down 1 2\np 1 0 up 1 2\nend 2"), "input out of frame order"},
         {edit("end 0", "t 0.016\np 5 0 down 1 2\nend 1"), "\"5\" is no whole number in range"},
+        {edit("end 0", "t 167*\nend 1"), "\"167*\" is no time step with a count"},
+        {edit("end 0", "t 16x\nend 1"), "\"16x\" is no time step"},
+        {edit("end 0", "t -0.5\nend 1"), "a time step below zero"},
+        {edit("end 0", "t\nend 0"), "t takes one or more time steps"},
         {edit("end 0", "end 3"), "the frame count does not match"},
         {edit("end 0 0000000000000000\n", ""), "cut short (no \"end\" line)"},
         {edit("end 0", "w 1\nend 0"), "unknown line \"w\""},

@@ -3,10 +3,12 @@
 #include <array>
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -18,6 +20,14 @@ std::string F(float v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.9g", double(v));
     return b;
+}
+
+// A step that is a whole number of tenths of a millisecond (the window's steps while recording) is written
+// as that number; any other as its exact value.
+std::string Step(float dt) {
+    long n = std::lround(double(dt) * 1e4);
+    if (n >= 0 && n < 100000000 && float(n) / 1e4f == dt) return std::to_string(n);
+    return F(dt);
 }
 
 std::string D(double v) {
@@ -103,6 +113,34 @@ public:
             Fail("\"" + w + "\" is no number");
         return v;
     }
+    /// "step" or "step*count"; a step without a point is a whole number of tenths of a millisecond.
+    std::pair<float, long long> Steps() {
+        const std::string w = Word();
+        size_t star = w.find('*');
+        std::string step = w.substr(0, star);
+        long long count = 1;
+        if (star != std::string::npos) {
+            errno = 0;
+            char* end = nullptr;
+            count = std::strtoll(w.c_str() + star + 1, &end, 10);
+            if (errno || *end || star + 1 == w.size() || count < 1 || count > 100000000)
+                Fail("\"" + w + "\" is no time step with a count");
+        }
+        errno = 0;
+        char* end = nullptr;
+        float dt = 0;
+        if (step.find_first_of(".eE") == std::string::npos) {
+            long long n = std::strtoll(step.c_str(), &end, 10);
+            if (errno || *end || step.empty() || n < 0 || n >= 100000000)
+                Fail("\"" + w + "\" is no time step");
+            dt = float(n) / 1e4f;
+        } else {
+            dt = std::strtof(step.c_str(), &end);
+            if (errno || *end || !(dt == dt) || dt > 1e9f) Fail("\"" + w + "\" is no time step");
+            if (!(dt >= 0)) Fail("a time step below zero");
+        }
+        return {dt, count};
+    }
     template <size_t N>
     size_t OneOf(const std::array<const char*, N>& names) {
         const std::string& w = Word();
@@ -166,11 +204,19 @@ std::string ReplayFile::Write() const {
         }
     };
     eventsUpTo(0);
+    // Up to 16 steps a line, equal neighbours as one "step*count".
+    std::string line;
+    int tokens = 0;
     for (size_t i = 0; i < dts.size();) {
         size_t j = i;
         while (j < dts.size() && dts[j] == dts[i]) ++j;
-        out += "t " + F(dts[i]) + (j - i > 1 ? " " + std::to_string(j - i) : "") + "\n";
-        eventsUpTo(int(j));
+        line += " " + Step(dts[i]) + (j - i > 1 ? "*" + std::to_string(j - i) : "");
+        if (++tokens == 16 || j == dts.size()) {
+            out += "t" + line + "\n";
+            line.clear();
+            tokens = 0;
+            eventsUpTo(int(j));
+        }
         i = j;
     }
     eventsUpTo(INT32_MAX);
@@ -224,13 +270,13 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& shown) {
         if (ended) r.Fail("lines after \"end\"");
         const std::string head = r.Head();
         if (head == "t") {
-            if (r.Count() != 2 && r.Count() != 3) r.Fail("t takes a time step and a count");
+            if (r.Count() < 2) r.Fail("t takes one or more time steps");
             r.Expect("t", r.Count() - 1);
-            float dt = r.Float();
-            if (!(dt >= 0)) r.Fail("a time step below zero");
-            long long n = r.Count() == 3 ? r.Int(1, 100000000) : 1;
-            if (f.dts.size() + size_t(n) > 100000000) r.Fail("too many frames");
-            f.dts.insert(f.dts.end(), size_t(n), dt);
+            for (size_t k = 1; k < r.Count(); ++k) {
+                auto [dt, n] = r.Steps();
+                if (f.dts.size() + size_t(n) > 100000000) r.Fail("too many frames");
+                f.dts.insert(f.dts.end(), size_t(n), dt);
+            }
         } else if (head == "p" || head == "k" || head == "s") {
             ReplayEvent ev;
             r.Expect(head.c_str(), head == "p" ? 5 : head == "k" ? 3 : 5);

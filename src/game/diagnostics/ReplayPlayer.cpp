@@ -34,6 +34,9 @@ ReplayPlayer::~ReplayPlayer() {
 
 float ReplayPlayer::NextDt() {
     world_.input.DropQueued();
+    // Touches land where they landed only on the recorded screen, whatever size a replay's window got.
+    world_.screenWidth = file_.width;
+    world_.screenHeight = file_.height;
     if (state_ != State::Playing) {
         if (++bootFrames_ > kMaxBootFrames && fault_.empty())
             fault_ = qe::Format("level {0} was not built within {1} frames of start-up", file_.level,
