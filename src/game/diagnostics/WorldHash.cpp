@@ -1,7 +1,6 @@
 #include "game/diagnostics/WorldHash.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -26,10 +25,14 @@ struct Hasher {
         h ^= h >> 29;
     }
     void Int(int64_t v) { Word(uint64_t(v)); }
-    void Floats(float a, float b) {
-        Word(uint64_t(std::bit_cast<uint32_t>(a)) << 32 | std::bit_cast<uint32_t>(b));
+    // memcpy, not std::bit_cast: the browser build's library has none.
+    static uint64_t Bits(float f) {
+        uint32_t b = 0;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
     }
-    void Float(float f) { Word(std::bit_cast<uint32_t>(f)); }
+    void Floats(float a, float b) { Word(Bits(a) << 32 | Bits(b)); }
+    void Float(float f) { Word(Bits(f)); }
     void Text(const std::string& s) {
         Int(int64_t(s.size()));
         for (size_t i = 0; i < s.size(); i += 8) {
