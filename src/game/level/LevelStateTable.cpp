@@ -16,8 +16,7 @@ LevelStateTable::LevelStateTable(int keyWords)
 
 LevelStateTable::Entry LevelStateTable::Add(uint64_t* slot, const uint64_t* key) {
     int32_t state = int32_t(count_++);
-    keys_.resize(keys_.size() + size_t(words_));
-    std::copy_n(key, words_, &keys_[size_t(state) * size_t(words_)]);
+    keys_.insert(keys_.end(), key, key + words_);
     slot[0] = uint64_t(state) + 1;
     std::copy_n(key, words_, slot + 1);
     return {state, true, slot};
