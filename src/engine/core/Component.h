@@ -33,7 +33,7 @@ public:
     ~Component() override;
 
     Object& GetObject() const { return *object_; }
-    Transform& transform() const;
+    inline Transform& transform() const;  // defined in Object.h, as is IsActiveAndEnabled
     World& GetWorld() const;
     template <class T>
     T* GetComponent() const;
@@ -41,7 +41,7 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     /// Enabled, on an object active in a world, and its first-activation call has run.
-    bool IsActiveAndEnabled() const;
+    inline bool IsActiveAndEnabled() const;
 
     /// Runs `routine` now up to its first wait; it stops when this object is deactivated or destroyed.
     RoutineHandle StartRoutine(Routine routine);

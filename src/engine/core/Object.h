@@ -29,7 +29,13 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        ++layerChanges_;
+    }
+    /// Counts every layer change of any object, so indexes by layer can tell they are stale.
+    static uint64_t LayerChanges() { return layerChanges_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -101,6 +107,7 @@ private:
     std::unique_ptr<Object> CloneInto(CloneMap& map) const;
 
     inline static uint64_t parentChanges_ = 0;
+    inline static uint64_t layerChanges_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -195,6 +202,14 @@ T* Object::GetComponentInParent() const {
     for (const Object* o = this; o; o = o->parent_)
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
+}
+
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
+
+inline bool Component::IsActiveAndEnabled() const {
+    return IsAlive() && enabled_ && started_ && object_ && object_->ActiveInHierarchy();
 }
 
 template <class T>

@@ -47,12 +47,14 @@ void Physics::Add(Collider& c) {
         std::ranges::lower_bound(colliders_, c.serial_, {}, [](const Collider* x) { return x->serial_; });
     colliders_.insert(at, &c);
     waiting_.push_back(&c);
+    byLayerStale_ = true;
 }
 
 void Physics::Remove(Collider& c) {
     if (c.physics_ != this) return;
     c.physics_ = nullptr;
     std::erase(colliders_, &c);
+    byLayerStale_ = true;
     if (c.class_ >= 0) std::erase_if(lists_[c.class_], [&](const Entry& e) { return e.collider == &c; });
     c.class_ = -1;
     std::erase(waiting_, &c);
@@ -320,8 +322,22 @@ bool Physics::Fresh(const Collider& c) const {
 }
 
 bool Physics::Queryable(const Collider& c, uint32_t layerMask) const {
-    return c.IsAlive() && c.Enabled() && c.GetObject().ActiveInHierarchy() &&
-           ((layerMask >> c.GetObject().Layer()) & 1u);
+    int layer = c.GetObject().Layer();
+    return c.IsAlive() && c.Enabled() && c.GetObject().ActiveInHierarchy() && layer >= 0 &&
+           layer < Layers::kCount && ((layerMask >> layer) & 1u);
+}
+
+const std::vector<Collider*>& Physics::OnLayer(int layer) const {
+    if (byLayerStale_ || byLayerChanges_ != Object::LayerChanges()) {
+        for (auto& list : byLayer_) list.clear();
+        for (Collider* c : colliders_) {
+            int l = c->GetObject().Layer();
+            if (l >= 0 && l < Layers::kCount) byLayer_[l].push_back(c);
+        }
+        byLayerStale_ = false;
+        byLayerChanges_ = Object::LayerChanges();
+    }
+    return byLayer_[layer];
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -330,40 +346,53 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
     if (!(len > 0) || !(maxDistance >= 0)) return std::nullopt;
     Vec3 dir = direction / len;
     std::optional<RaycastHit> best;
-    for (Collider* c : colliders_) {
-        if (!Queryable(*c, layerMask)) continue;
-        float reach = best ? best->distance : maxDistance;
-        bool fresh = Fresh(*c);
-        WorldBox box = fresh ? c->box_.box : c->Box();
-        // Most boxes lie nowhere near the ray: their bounds against the segment's rule them out cheaply.
-        if (std::isfinite(reach)) {
-            Vec3 lo, hi;
-            if (fresh && c->class_ >= 0) {
-                lo = c->lo_ - 1e-4f;
-                hi = c->hi_ + 1e-4f;
-            } else {
-                Vec3 half = box.HalfBounds() + 1e-4f;
-                lo = box.center - half;
-                hi = box.center + half;
+    uint32_t bestSerial = 0;
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        if (!((layerMask >> layer) & 1u)) continue;
+        for (Collider* c : OnLayer(layer)) {
+            if (!Queryable(*c, layerMask)) continue;
+            float reach = best ? best->distance : maxDistance;
+            bool fresh = Fresh(*c);
+            WorldBox box = fresh ? c->box_.box : c->Box();
+            // Most boxes lie nowhere near the ray: their bounds against the segment's rule them out cheaply.
+            if (std::isfinite(reach)) {
+                Vec3 lo, hi;
+                if (fresh && c->class_ >= 0) {
+                    lo = c->lo_ - 1e-4f;
+                    hi = c->hi_ + 1e-4f;
+                } else {
+                    Vec3 half = box.HalfBounds() + 1e-4f;
+                    lo = box.center - half;
+                    hi = box.center + half;
+                }
+                Vec3 end = origin + dir * reach;
+                if (glm::any(glm::lessThan(glm::max(origin, end), lo)) ||
+                    glm::any(glm::greaterThan(glm::min(origin, end), hi)))
+                    continue;
             }
-            Vec3 end = origin + dir * reach;
-            if (glm::any(glm::lessThan(glm::max(origin, end), lo)) ||
-                glm::any(glm::greaterThan(glm::min(origin, end), hi)))
-                continue;
+            auto hit = qe::Raycast(box, origin, dir, reach);
+            // Of two hits at one distance the earlier-made collider wins, whatever its layer.
+            if (hit && (!best || hit->distance < best->distance ||
+                        (hit->distance == best->distance && c->serial_ < bestSerial))) {
+                best = RaycastHit{c, origin + dir * hit->distance, hit->distance, hit->normal};
+                bestSerial = c->serial_;
+            }
         }
-        auto hit = qe::Raycast(box, origin, dir, reach);
-        if (hit && (!best || hit->distance < best->distance))
-            best = RaycastHit{c, origin + dir * hit->distance, hit->distance, hit->normal};
     }
     return best;
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
                                            uint32_t layerMask) const {
-    WorldBox query = WorldBox::From(center, halfExtents, rotation);
+    SolidBox query(WorldBox::From(center, halfExtents, rotation));
     std::vector<Collider*> out;
-    for (Collider* c : colliders_)
-        if (Queryable(*c, layerMask) && Overlaps(query, Fresh(*c) ? c->box_.box : c->Box())) out.push_back(c);
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        if (!((layerMask >> layer) & 1u)) continue;
+        for (Collider* c : OnLayer(layer))
+            if (Queryable(*c, layerMask) && Overlaps(query, Fresh(*c) ? c->box_ : SolidBox(c->Box())))
+                out.push_back(c);
+    }
+    std::ranges::sort(out, {}, [](const Collider* c) { return c->serial_; });
     return out;
 }
 

@@ -92,6 +92,7 @@ private:
     void Send(Collider& self, Collider& other, Kind kind);
     bool Queryable(const Collider& c, uint32_t layerMask) const;
     bool Fresh(const Collider& c) const;
+    const std::vector<Collider*>& OnLayer(int layer) const;
 
     World& world_;
     uint32_t nextSerial_ = 1;
@@ -108,6 +109,12 @@ private:
     std::array<uint32_t, Layers::kCount> matrix_{};  // the layer rules the contacts were found under
     int axis_ = 0;
     int stepsOnAxis_ = 0;
+
+    // The colliders of each layer in creation order, for queries; rebuilt when a collider comes or goes or
+    // any object changes layer.
+    mutable std::vector<Collider*> byLayer_[Layers::kCount];
+    mutable bool byLayerStale_ = true;
+    mutable uint64_t byLayerChanges_ = 0;
 
     // Scratch of one step, kept to spare allocations.
     std::vector<Collider*> arrivals_;
