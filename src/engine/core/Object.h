@@ -33,6 +33,7 @@ public:
         if (layer == layer_) return;
         layer_ = layer;
         ++layerChanges_;
+        transform_.NotifyWatcher();
     }
     /// Counts every layer change of any object, so indexes by layer can tell they are stale.
     static uint64_t LayerChanges() { return layerChanges_; }

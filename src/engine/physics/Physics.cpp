@@ -23,10 +23,16 @@ uint64_t PairKey(uint32_t earlier, uint32_t later) {
 
 }  // namespace
 
-Physics::Physics(World& world) : world_(world), matrix_(world.layers.Matrix()) {}
+Physics::Physics(World& world) : world_(world), matrix_(world.layers.Matrix()) {
+    Transform::SetWatchHook(&Physics::Touched);
+}
 
 Physics::~Physics() {
-    for (Collider* c : colliders_) c->physics_ = nullptr;
+    for (Collider* c : colliders_) {
+        c->physics_ = nullptr;
+        c->transform().SetWatcher(nullptr);
+        c->nextWatch_ = nullptr;
+    }
     for (Rigidbody* b : bodies_) b->physics_ = nullptr;
 }
 
@@ -47,12 +53,27 @@ void Physics::Add(Collider& c) {
         std::ranges::lower_bound(colliders_, c.serial_, {}, [](const Collider* x) { return x->serial_; });
     colliders_.insert(at, &c);
     waiting_.push_back(&c);
+    Transform& t = c.transform();
+    c.nextWatch_ = static_cast<Collider*>(t.Watcher());
+    t.SetWatcher(&c);
     byLayerStale_ = true;
 }
 
 void Physics::Remove(Collider& c) {
     if (c.physics_ != this) return;
     c.physics_ = nullptr;
+    Transform& t = c.transform();
+    if (t.Watcher() == &c) {
+        t.SetWatcher(c.nextWatch_);
+    } else {
+        for (auto* k = static_cast<Collider*>(t.Watcher()); k; k = k->nextWatch_)
+            if (k->nextWatch_ == &c) {
+                k->nextWatch_ = c.nextWatch_;
+                break;
+            }
+    }
+    c.nextWatch_ = nullptr;
+    c.touched_ = false;
     std::erase(colliders_, &c);
     byLayerStale_ = true;
     if (c.class_ >= 0) std::erase_if(lists_[c.class_], [&](const Entry& e) { return e.collider == &c; });
@@ -90,11 +111,18 @@ void Physics::PhysicsStep(float dt) {
 }
 
 void Physics::Integrate(float dt) {
+    bodyGone_ = false;
     for (Rigidbody* b : bodies_) {
+        // A destroyed body reads as gone at once but leaves only at the end of the frame.
+        bodyGone_ = bodyGone_ || !b->IsAlive();
         if (b->isKinematic || !b->IsActiveAndEnabled() || b->velocity == Vec3(0)) continue;
         Transform& t = b->transform();
         t.SetPosition(t.Position() + b->velocity * dt);
     }
+}
+
+void Physics::Touched(void* firstCollider) {
+    for (auto* c = static_cast<Collider*>(firstCollider); c; c = c->nextWatch_) c->touched_ = true;
 }
 
 // Brings what the broad phase knows of `c` up to date. True when that changed: its class (-1 when it left),
@@ -104,6 +132,7 @@ bool Physics::Poll(Collider& c, bool all) {
         if (!c.moved_) moved_.push_back(&c);
         c.moved_ = true;
     };
+    c.touched_ = false;
     if (!c.IsActiveAndEnabled()) {
         c.captured_ = false;
         if (c.class_ < 0) return false;
@@ -145,6 +174,11 @@ void Physics::Refresh() {
     // New layer rules: every pair is judged again.
     bool all = world_.layers.Matrix() != matrix_;
     if (all) matrix_ = world_.layers.Matrix();
+    // A body that came or went, or an object that changed parent, may change any collider's body.
+    bool every =
+        all || bodyGone_ || seenParents_ != Object::ParentChanges() || seenBodies_ != Collider::sBodyChanges;
+    seenParents_ = Object::ParentChanges();
+    seenBodies_ = Collider::sBodyChanges;
     arrivals_.clear();
     leavers_.clear();
     for (int k = 0; k < 4; ++k) {
@@ -153,7 +187,12 @@ void Physics::Refresh() {
         for (size_t i = 0; i < list.size(); ++i) {
             Entry e = list[i];
             Collider& c = *e.collider;
-            if (Poll(c, all)) {
+            // A resting collider costs a look at its own fields: its transform and layer tell when they
+            // change. One that is destroyed leaves at the end of the frame; until then its pairs are not
+            // taken.
+            bool same = !every && !c.touched_ && c.isTrigger == c.seenTrigger_ && c.center == c.seenCenter_ &&
+                        c.size == c.seenSize_;
+            if (!same && Poll(c, all)) {
                 if (c.class_ != k) {
                     (c.class_ < 0 ? leavers_ : arrivals_).push_back(&c);
                     continue;
@@ -219,9 +258,10 @@ void Physics::Sort() {
 
 void Physics::FindPairs() {
     found_.clear();
-    // Pairs where neither side changed stand as they stood.
+    // Pairs where neither side changed stand as they stood (unless one was destroyed since).
     for (const Contact& k : contacts_)
-        if (!k.a->moved_ && !k.b->moved_) found_.push_back(k);
+        if (!k.a->moved_ && !k.b->moved_ && k.a->IsActiveAndEnabled() && k.b->IsActiveAndEnabled())
+            found_.push_back(k);
     // Only trigger-with-body colliders pair with anything; a plain trigger pairs with bodies alone.
     const int a = axis_;
     for (Collider* m : moved_) {
@@ -249,6 +289,7 @@ void Physics::FindPairs() {
 
 void Physics::TestPair(Collider& p, Collider& q) {
     if (p.proxyBody_ && p.proxyBody_ == q.proxyBody_) return;
+    if (!q.IsActiveAndEnabled()) return;  // destroyed while resting
     if (!world_.layers.Collide(p.layer_, q.layer_)) return;
     if (!Overlaps(p.box_, q.box_)) return;
     Collider* a = &p;

@@ -81,6 +81,7 @@ private:
     void Add(Rigidbody& b);
     void Remove(Rigidbody& b);
 
+    static void Touched(void* firstCollider);
     void Integrate(float dt);
     void Refresh();
     bool Poll(Collider& c, bool all);
@@ -107,6 +108,9 @@ private:
     std::vector<Collider*> waiting_;
     std::vector<Collider*> moved_;  // changed since the last contact pass: their pairs are tested again
     std::array<uint32_t, Layers::kCount> matrix_{};  // the layer rules the contacts were found under
+    uint64_t seenParents_ = 0;                       // Object::ParentChanges() at the last step
+    uint64_t seenBodies_ = 0;                        // bodies enabled or disabled by the last step
+    bool bodyGone_ = false;                          // a body was destroyed, and has not left yet
     int axis_ = 0;
     int stepsOnAxis_ = 0;
 
