@@ -28,6 +28,9 @@ struct HostOptions {
     bool showcase = false;
     /// Presses the puzzle screen's city button as soon as it is up (for pictures of the city).
     bool openCity = false;
+    /// With openCity: once the city is up, its camera looks at (x, z) from this distance (pictures).
+    bool cityView = false;
+    float cityViewX = 0, cityViewZ = 0, cityViewDistance = 40;
     /// The game's screen in pixels.
     int width = 720;
     int height = 1280;

@@ -31,6 +31,12 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
     EXPECT_EQ(plain.height, 1280);
     EXPECT_TRUE(plain.highQuality);
     EXPECT_EQ(plain.palette, -1) << "the stored palette stays unless one is given";
+    HostOptions view;
+    ASSERT_TRUE(HostOptions::Parse({"--open-city", "--city-view", "-12.5,8,60"}, &view, &error)) << error;
+    EXPECT_TRUE(view.cityView);
+    EXPECT_EQ(view.cityViewX, -12.5f);
+    EXPECT_EQ(view.cityViewZ, 8);
+    EXPECT_EQ(view.cityViewDistance, 60);
     for (auto [name, palette] : {std::pair{"normal", DataMgr::kPaletteNormal},
                                  std::pair{"colorblind", DataMgr::kPaletteColorBlind}}) {
         HostOptions p;
@@ -48,7 +54,12 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
                                                 {"--quality"},
                                                 {"--quality", "medium"},
                                                 {"--palette"},
-                                                {"--palette", "grey"}}) {
+                                                {"--palette", "grey"},
+                                                {"--city-view"},
+                                                {"--city-view", "24,8"},
+                                                {"--city-view", "24,8,61"},
+                                                {"--city-view", "24,8,60,1"},
+                                                {"--city-view", "a,8,40"}}) {
         HostOptions b;
         std::string why;
         EXPECT_FALSE(HostOptions::Parse(bad, &b, &why)) << bad.back();
@@ -140,17 +151,27 @@ TEST(HostOptionsReplay, ARecordFolderOrAReplayFilePlayedOnItsOwn) {
 
 TEST(HostOptionsHelp, ListsEverySwitchTheGameTakesAndRefusesOthers) {
     // Each switch with a value it accepts.
-    const std::vector<std::vector<std::string>> switches = {
-        {"--log-debug"},          {"--ui-debug"},
-        {"--quick-video"},        {"--data-dir", "d"},
-        {"--assets", "a"},        {"--frames", "2"},
-        {"--headless"},           {"--screenshot", "s.png"},
-        {"--size", "10x10"},      {"--showcase"},
-        {"--autoplay", "1-2"},    {"--loops", "2"},
-        {"--open-city"},          {"--quality", "low"},
-        {"--random-play", "1-2"}, {"--seed", "3"},
-        {"--swipes", "4"},        {"--palette", "colorblind"},
-        {"--record", "runs"},     {"--replay", "r.replay"}};
+    const std::vector<std::vector<std::string>> switches = {{"--log-debug"},
+                                                            {"--ui-debug"},
+                                                            {"--quick-video"},
+                                                            {"--data-dir", "d"},
+                                                            {"--assets", "a"},
+                                                            {"--frames", "2"},
+                                                            {"--headless"},
+                                                            {"--screenshot", "s.png"},
+                                                            {"--size", "10x10"},
+                                                            {"--showcase"},
+                                                            {"--autoplay", "1-2"},
+                                                            {"--loops", "2"},
+                                                            {"--open-city"},
+                                                            {"--quality", "low"},
+                                                            {"--random-play", "1-2"},
+                                                            {"--seed", "3"},
+                                                            {"--swipes", "4"},
+                                                            {"--palette", "colorblind"},
+                                                            {"--record", "runs"},
+                                                            {"--replay", "r.replay"},
+                                                            {"--city-view", "24,8,60"}};
     std::string usage = HostOptions::Usage();
     for (const auto& args : switches) {
         HostOptions o;

@@ -5,8 +5,11 @@
 // under the test's folder.
 #include <gtest/gtest.h>
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -167,6 +170,20 @@ protected:
         std::filesystem::create_directories("screens");
         EXPECT_TRUE(renderer->Screenshot("screens/" + name + "_" + screen.name + ".png"));
         return f;
+    }
+
+    // A square of `frame` round a screen point, each pixel drawn `zoom` times as large, for a close look.
+    void KeepCloseUp(const Frame& frame, Vec2 centre, int side, int zoom, const std::string& name) const {
+        int x0 = std::clamp(int(centre.x) - side / 2, 0, frame.width - side);
+        int row0 = std::clamp(frame.height - 1 - int(centre.y) - side / 2, 0, frame.height - side);
+        int out = side * zoom;
+        std::vector<uint8_t> rgba(size_t(out) * out * 4);
+        for (int y = 0; y < out; ++y)
+            for (int x = 0; x < out; ++x)
+                std::memcpy(&rgba[(size_t(y) * out + x) * 4],
+                            &frame.rgba[(size_t(row0 + y / zoom) * frame.width + x0 + x / zoom) * 4], 4);
+        std::string path = "screens/" + name + "_" + screen.name + ".png";
+        EXPECT_TRUE(stbi_write_png(path.c_str(), out, out, 4, rgba.data(), out * 4)) << path;
     }
 
     // Every mesh under `root` drawn or not, for the frame without it.
@@ -334,6 +351,8 @@ TEST_P(DenseLotScreen, EveryCarAndPedestrianStandsOutFromTheGround) {
         EXPECT_GT(figure.size(), kFigurePixels) << person.Name() << " shows";
         EXPECT_GT(drawn.Size().y, kFigureHeight)
             << person.Name() << " stands tall enough to read as a person";
+        if (i == 0 && !figure.empty())
+            KeepCloseUp(all, (drawn.lo + drawn.hi) * 0.5f, 96, 3, lot.name + std::string("_pedestrian"));
     }
 }
 
