@@ -211,6 +211,7 @@ def environment(n):
         parts.append(mesh("Gate", "Box", c["accent"], (28, 2, -12), (14, 4, 2.5)))
         parts.append(mesh("GateRoof", "Box", (0.95, 0.75, 0.25), (28, 4.4, -12), (16, 0.8, 3.5)))
     parts += surf(n)
+    parts += causeways(n)
     for i, (x, z, r) in enumerate(c["hills"]):
         parts.append(hill(f"Hill{i}", x, z, r, shade(c["grass"], 0.82)))
     if c.get("wall"):
@@ -228,7 +229,7 @@ def environment(n):
                 continue
             for side in (-3.8, 3.8):
                 x = mid + side
-                if 1 < x < 52 and 0 < z < 104:
+                if 1 < x < 52 and 0 < z < 104 or wet(n, z):
                     continue
                 parts.append(tree(f"Tree{k}", (x, 0, z), rng, leaf) if n != 3 else palm(f"Tree{k}", (x, 0, z), rng, leaf))
                 k += 1
@@ -246,6 +247,30 @@ def environment(n):
 FOAM = "#eef8ff"
 
 
+def wet(n, z):
+    """True where water crosses the avenues at z: the south coast's sea, the east-west river."""
+    c = CITIES[n]
+    return (c["coast"] == "south" and z < -8.0) or (c["river"] == "ew" and -21.0 < z < -8.0)
+
+
+def causeways(n):
+    """The avenues run on over the south coast's sea, where the northbound cars start."""
+    c = CITIES[n]
+    if c["coast"] != "south":
+        return []
+    parts = []
+    for i, (up, down) in enumerate(AVENUES):
+        mid = (up + down) / 2
+        parts.append(flat(f"Causeway{i}", c["road"], mid - 2.3, ROAD_Z[0], mid + 2.3, -9.0, y=0.13))
+        for side, x in (("L", mid - 2.6), ("R", mid + 2.6)):
+            parts.append(mesh(f"Kerb{i}{side}", "Box", c["walk"], (x, 0.18, (ROAD_Z[0] - 9.0) / 2),
+                              (0.6, 0.2, -9.0 - ROAD_Z[0]), shadows=False))
+        for k in range(int((-9.0 - ROAD_Z[0]) / 6)):
+            z = ROAD_Z[0] + 3 + k * 6
+            parts.append(flat(f"CausewayMark{i}_{k}", "#f4f1e8", mid - 0.08, z - 1.2, mid + 0.08, z + 1.2, y=0.15))
+    return parts
+
+
 def surf(n):
     """Two rows of foam off the city's beach. Each strip slides 4 units out to sea and back along its
     parent's x, so the rows sit in a group turned to make that x point away from the shore."""
@@ -261,6 +286,8 @@ def surf(n):
         # The beach runs along x at z -16.5; turned +90° about y the group's x points to -z, out to sea.
         shore, span, turn = 16.5, (-58.0, 128.0), (0, 90, 0)
         gaps = []
+    # Every row breaks where an avenue's causeway crosses the water.
+    roads = [(up + down) / 2 for up, down in AVENUES] if coast == "south" else []
     rows = []
     for row, (kind, out, length) in enumerate((("SeaWave", 1.2, 14.0), ("SeaWave1", 8.0, 22.0))):
         strips, k = [], 0
@@ -269,7 +296,8 @@ def surf(n):
             size = length * rng.uniform(0.7, 1.0)
             mid = along + size / 2
             # The near row breaks at the piers.
-            if row == 0 and any(abs(mid - g) < size / 2 + 1.0 for g in gaps):
+            if (row == 0 and any(abs(mid - g) < size / 2 + 1.0 for g in gaps)
+                    or any(abs(mid - r) < size / 2 + 3.5 for r in roads)):
                 along += 3.0
                 continue
             strips.append(group(f"Strip{k}", [

@@ -416,37 +416,53 @@ def gate():
 
 # ---------------------------------------------------------------- pedestrians
 
+# Seen from the high camera a pedestrian is mostly head and shoulders: the figure is drawn half again as
+# large as its collider suggests, with a big head, a bright shirt and light trousers and shoes, and hair that
+# is dark only under a hat, so it reads as a person against the dark lots. Only the look grows; the collider and the walk stay as they are.
+PERSON_SCALE = 1.45
+SHOES = (0.95, 0.95, 0.93)
+
 PEOPLE = [
     # shirt, trousers, skin, hair, hat
-    ((0.95, 0.35, 0.30), (0.20, 0.25, 0.45), (0.98, 0.82, 0.68), (0.20, 0.12, 0.08), None),
-    ((0.30, 0.70, 0.95), (0.30, 0.30, 0.32), (0.90, 0.72, 0.56), (0.10, 0.08, 0.06), (0.95, 0.85, 0.20)),
-    ((0.98, 0.80, 0.20), (0.35, 0.25, 0.20), (0.76, 0.55, 0.40), (0.05, 0.05, 0.05), None),
-    ((0.40, 0.80, 0.45), (0.85, 0.85, 0.80), (0.98, 0.85, 0.72), (0.80, 0.55, 0.20), (0.90, 0.30, 0.30)),
-    ((0.75, 0.45, 0.90), (0.25, 0.25, 0.55), (0.60, 0.42, 0.30), (0.12, 0.08, 0.05), None),
-    ((0.98, 0.98, 0.98), (0.15, 0.15, 0.18), (0.95, 0.78, 0.62), (0.55, 0.35, 0.15), (0.20, 0.20, 0.25)),
-    ((0.98, 0.55, 0.20), (0.20, 0.40, 0.30), (0.85, 0.66, 0.50), (0.25, 0.15, 0.10), (0.30, 0.55, 0.95)),
-    ((0.20, 0.30, 0.60), (0.60, 0.50, 0.35), (0.98, 0.86, 0.74), (0.95, 0.85, 0.50), None),
-    ((0.95, 0.45, 0.65), (0.95, 0.95, 0.95), (0.70, 0.50, 0.36), (0.08, 0.05, 0.04), (0.98, 0.98, 0.98)),
-    ((0.30, 0.30, 0.32), (0.10, 0.10, 0.12), (0.92, 0.75, 0.60), (0.70, 0.70, 0.72), (0.85, 0.15, 0.15)),
+    ((0.95, 0.22, 0.20), (0.45, 0.60, 0.88), (0.98, 0.82, 0.68), (0.62, 0.32, 0.12), None),
+    ((0.25, 0.65, 1.00), (0.82, 0.72, 0.50), (0.90, 0.72, 0.56), (0.10, 0.08, 0.06), (0.98, 0.82, 0.10)),
+    ((1.00, 0.80, 0.10), (0.95, 0.95, 0.95), (0.76, 0.55, 0.40), (0.55, 0.30, 0.14), None),
+    ((0.20, 0.80, 0.35), (0.76, 0.76, 0.80), (0.98, 0.85, 0.72), (0.80, 0.50, 0.15), (0.95, 0.25, 0.25)),
+    ((0.74, 0.42, 0.98), (0.50, 0.64, 0.90), (0.60, 0.42, 0.30), (0.92, 0.78, 0.40), None),
+    ((0.97, 0.97, 0.97), (0.88, 0.28, 0.28), (0.95, 0.78, 0.62), (0.55, 0.35, 0.15), (0.95, 0.25, 0.25)),
+    ((1.00, 0.55, 0.10), (0.60, 0.80, 0.58), (0.85, 0.66, 0.50), (0.25, 0.15, 0.10), (0.30, 0.60, 1.00)),
+    ((0.20, 0.85, 0.90), (0.95, 0.85, 0.60), (0.98, 0.86, 0.74), (0.95, 0.80, 0.40), None),
+    ((1.00, 0.50, 0.72), (0.95, 0.95, 0.95), (0.70, 0.50, 0.36), (0.08, 0.05, 0.04), (0.98, 0.98, 0.98)),
+    ((0.68, 0.92, 0.18), (0.70, 0.70, 0.74), (0.92, 0.75, 0.60), (0.70, 0.70, 0.72), (0.85, 0.15, 0.15)),
 ]
+
+
+def person_model(shirt, legs, skin, hair, hat):
+    """One pedestrian facing +x: shoes, legs, a broad torso, sleeves with hands, a big head with hair at the
+    back so the face shows towards the camera."""
+    parts = [mesh("ShoeL", "Box", SHOES, (0.04, 0.04, 0.1), (0.24, 0.08, 0.15)),
+             mesh("ShoeR", "Box", SHOES, (0.04, 0.04, -0.1), (0.24, 0.08, 0.15)),
+             mesh("LegL", "Box", legs, (0, 0.28, 0.1), (0.17, 0.44, 0.16)),
+             mesh("LegR", "Box", legs, (0, 0.28, -0.1), (0.17, 0.44, 0.16)),
+             mesh("Torso", "Box", shirt, (0, 0.73, 0), (0.28, 0.48, 0.48)),
+             mesh("ArmL", "Box", shirt, (0, 0.8, 0.31), (0.15, 0.3, 0.14)),
+             mesh("ArmR", "Box", shirt, (0, 0.8, -0.31), (0.15, 0.3, 0.14)),
+             mesh("HandL", "Box", skin, (0, 0.58, 0.31), (0.12, 0.14, 0.12)),
+             mesh("HandR", "Box", skin, (0, 0.58, -0.31), (0.12, 0.14, 0.12)),
+             mesh("Head", "Sphere", skin, (0.02, 1.16, 0), (0.4, 0.4, 0.4)),
+             mesh("Hair", "Sphere", hair, (-0.06, 1.23, 0), (0.38, 0.28, 0.42))]
+    if hat:
+        parts.append(mesh("Hat", "Cylinder", hat, (-0.02, 1.37, 0), (0.44, 0.08, 0.44)))
+    return group("Model", parts, rot=(0, -90, 0), scale=(PERSON_SCALE,) * 3)
 
 
 def people():
     template("%s/Person/PackPerson.json" % PREFABS, {
         "name": "PackPerson", "tag": "Person", "layer": "Person",
         "components": [collider((0.6, 1.4, 0.6), (0, 0.7, 0))]})
-    for i, (shirt, legs, skin, hair, hat) in enumerate(PEOPLE, start=1):
-        parts = [mesh("LegL", "Box", legs, (0, 0.25, 0.1), (0.16, 0.5, 0.16)),
-                 mesh("LegR", "Box", legs, (0, 0.25, -0.1), (0.16, 0.5, 0.16)),
-                 mesh("Torso", "Box", shirt, (0, 0.72, 0), (0.26, 0.46, 0.44)),
-                 mesh("ArmL", "Box", shirt, (0, 0.72, 0.28), (0.13, 0.42, 0.12)),
-                 mesh("ArmR", "Box", shirt, (0, 0.72, -0.28), (0.13, 0.42, 0.12)),
-                 mesh("Head", "Sphere", skin, (0, 1.1, 0), (0.3, 0.3, 0.3)),
-                 mesh("Hair", "Sphere", hair, (-0.03, 1.16, 0), (0.31, 0.2, 0.31))]
-        if hat:
-            parts.append(mesh("Hat", "Cylinder", hat, (0, 1.27, 0), (0.34, 0.08, 0.34)))
-        model = group("Model", parts, rot=(0, -90, 0))
-        template("%s/Person/PackPerson%d.json" % (PREFABS, i), {"name": "PackPerson%d" % i, "children": [model]})
+    for i, look in enumerate(PEOPLE, start=1):
+        template("%s/Person/PackPerson%d.json" % (PREFABS, i),
+                 {"name": "PackPerson%d" % i, "children": [person_model(*look)]})
 
 
 # ---------------------------------------------------------------- terrain sets

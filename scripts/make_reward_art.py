@@ -80,28 +80,31 @@ def rect_fill():
 def setting_panel():
     children = [
         ribbon("设置", BLUE, 400),
-        row("音效", 290), switch("SoundOpenBtn", False, 290), switch("SoundCloseBtn", True, 290),
-        row("震动", 190), switch("VibrateOpenBtn", False, 190), switch("VibrateCloseBtn", True, 190),
-        # The colour-blind palette is off by default: the button that turns it on shows first.
-        row("色盲模式", 90), switch("ColorBlindOpenBtn", False, 90, active=True),
-        switch("ColorBlindCloseBtn", True, 90, active=False),
-        wide_button("ShareBtn", "分享", "#20c997", (-125, -20)),
-        wide_button("SubcribeBtn", "订阅", "#845ef7", (125, -20)),
-        wide_button("YinsiBtn", "隐私政策", "#339af0", (-125, -120)),
-        wide_button("FuwuBtn", "用户协议", "#339af0", (125, -120)),
-        wide_button("DebugAddCoinBtn", "+100000金币", "#495057", (0, -215), active=False),
-        debug_level(-340),
+        row("音效", 300), switch("SoundOpenBtn", False, 300), switch("SoundCloseBtn", True, 300),
+        row("震动", 210), switch("VibrateOpenBtn", False, 210), switch("VibrateCloseBtn", True, 210),
+        # The colour-blind palette and the replays are off by default: the button that turns each on shows first.
+        row("色盲模式", 120), switch("ColorBlindOpenBtn", False, 120, active=True),
+        switch("ColorBlindCloseBtn", True, 120, active=False),
+        row("录像", 30), switch("ReplayOpenBtn", False, 30, active=True),
+        switch("ReplayCloseBtn", True, 30, active=False),
+        wide_button("ShareBtn", "分享", "#20c997", (-125, -65)),
+        wide_button("SubcribeBtn", "订阅", "#845ef7", (125, -65)),
+        wide_button("YinsiBtn", "隐私政策", "#339af0", (-125, -160)),
+        wide_button("FuwuBtn", "用户协议", "#339af0", (125, -160)),
+        wide_button("DebugAddCoinBtn", "+100000金币", "#495057", (0, -250), active=False),
+        debug_level(-365),
         close_button("BackBtn"),
     ]
     fields = {"backBtn": "Card/BackBtn", "soundOpenBtn": "Card/SoundOpenBtn", "soundCloseBtn": "Card/SoundCloseBtn",
               "vibrateOpenBtn": "Card/VibrateOpenBtn", "vibrateCloseBtn": "Card/VibrateCloseBtn",
               "colorBlindOpenBtn": "Card/ColorBlindOpenBtn", "colorBlindCloseBtn": "Card/ColorBlindCloseBtn",
+              "replayOpenBtn": "Card/ReplayOpenBtn", "replayCloseBtn": "Card/ReplayCloseBtn",
               "shareBtn": "Card/ShareBtn", "subcribeBtn": "Card/SubcribeBtn", "yinsiBtn": "Card/YinsiBtn",
               "fuwuBtn": "Card/FuwuBtn", "debugAddCoinBtn": "Card/DebugAddCoinBtn"}
     return {
         "kind": "template", "name": "SettingPanel",
         "components": [fill(), {"type": "SettingPanel", "fields": fields}],
-        "children": [dim(), card([600, 880], (0, 0), color=CARD, children=children)],
+        "children": [dim(), card([600, 900], (0, 0), color=CARD, children=children)],
     }
 
 

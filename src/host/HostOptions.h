@@ -28,6 +28,9 @@ struct HostOptions {
     bool showcase = false;
     /// Presses the puzzle screen's city button as soon as it is up (for pictures of the city).
     bool openCity = false;
+    /// With openCity: once the city is up, its camera looks at (x, z) from this distance (pictures).
+    bool cityView = false;
+    float cityViewX = 0, cityViewZ = 0, cityViewDistance = 40;
     /// The game's screen in pixels.
     int width = 720;
     int height = 1280;
@@ -49,6 +52,10 @@ struct HostOptions {
     bool randomPlay = false;
     uint32_t seed = 1;
     int randomSwipes = 30;
+    /// Every level run is recorded into this folder, one replay file a run.
+    std::string recordDir;
+    /// A recorded run to play back instead of a player.
+    std::string replayFile;
 
     /// Reads the switches; false with `error` saying which argument is wrong.
     static bool Parse(const std::vector<std::string>& args, HostOptions* out, std::string* error);

@@ -3,10 +3,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
-#include "game/hud/PanelHelpers.h"
+#include "game/shell/GameRandom.h"
 
 void BirdControl::RandomStart() {
-    SetStart(PanelHelpers::RandomInt(0, int(birdFlyLine.size())));
+    SetStart(GameRandom::Range(0, int(birdFlyLine.size())));
 }
 
 void BirdControl::SetStart(int line) {

@@ -84,6 +84,7 @@ void DataMgr::GetAllSaveData() {
     }
     allIntValue[kSoundSign] = MyWxPrefs::GetInt(kSoundSign, 1);
     allIntValue[kVibrateSign] = MyWxPrefs::GetInt(kVibrateSign, 1);
+    allIntValue[kReplaySign] = MyWxPrefs::GetInt(kReplaySign, 0) == 1 ? 1 : 0;
     allIntValue[kPaletteSign] = MyWxPrefs::GetInt(kPaletteSign, kPaletteNormal) == kPaletteColorBlind
                                     ? kPaletteColorBlind
                                     : kPaletteNormal;
@@ -215,6 +216,9 @@ int DataMgr::GetVibrate() const {
 int DataMgr::GetPalette() const {
     return allIntValue.at(kPaletteSign);
 }
+int DataMgr::GetReplay() const {
+    return allIntValue.at(kReplaySign);
+}
 
 void DataMgr::SetCoin(int coin) {
     allIntValue[kCoinSign] = coin;
@@ -282,6 +286,11 @@ void DataMgr::SetSound(int open) {
 void DataMgr::SetVibrate(int open) {
     allIntValue[kVibrateSign] = open;
     SaveNormal(kVibrateSign, SaveType::Int);
+}
+
+void DataMgr::SetReplay(int open) {
+    allIntValue[kReplaySign] = open == 1 ? 1 : 0;
+    SaveNormal(kReplaySign, SaveType::Int);
 }
 
 void DataMgr::SetPalette(int palette) {

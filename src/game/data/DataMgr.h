@@ -46,6 +46,8 @@ public:
     static constexpr int kPaletteNormal = 0;
     static constexpr int kPaletteColorBlind = 1;
     static constexpr const char* kPaletteSign = "PaletteSign";
+    /// Whether the desktop records every level run as a replay (off by default).
+    static constexpr const char* kReplaySign = "ReplaySign";
 
     /// Loads every stored value. The deferred task-counter write runs on `frameOwner`'s frames (the
     /// persistent object); without one, or when it cannot run routines, the counters are written at once.
@@ -64,6 +66,8 @@ public:
     void SetVibrate(int open);
     int GetPalette() const;
     void SetPalette(int palette);
+    int GetReplay() const;
+    void SetReplay(int open);
     /// Adds to the coins, clamped to 0..int max, and re-checks which buildings can now be raised; raises
     /// no coin event.
     void AddCoin(int coin);

@@ -22,6 +22,7 @@
 #include "game/resources/ResMgr.h"
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
+#include "game/shell/GameRandom.h"
 #include "game/shell/MyUtils.h"
 #include "game/traffic/Car.h"
 #include "game/traffic/ControlPole.h"
@@ -136,6 +137,8 @@ void LevelMgr::LoadLevel() {
         qe::Log::Error("LoadLevel: the puzzle scene has no player data or application object");
         return;
     }
+    GameRandom::Seed(GameRandom::SeedFor(player->GetPlayLevel(), ++sRuns));
+    if (sRunStarting) sRunStarting(*this);
     int n = DontDestroy::CalculateLoadedLevel(player->GetPlayLevel(), 2);
     // A file that does not read or breaks the lot rules would build a level no one can trust: it is
     // skipped, and the player goes on with the next.
@@ -563,9 +566,8 @@ void LevelMgr::ProduceCar(const std::vector<Vec3>& carList, qe::Object* par, con
 qe::Routine LevelMgr::ProduceObstacle(qe::Ref<qe::Object> obstaclePar, Data data) {
     while (computeAllSuccessOb < int(obstacleResArray.size())) co_await qe::WaitSeconds(kObstacleWait);
     if (!obstaclePar) co_return;
-    std::uniform_int_distribution<size_t> pick(0, obstacleResArray.size() - 1);
     for (const Vec3& p : data->obstacleOneOneList) {
-        const auto& tpl = obstacleResArray[pick(random_)];
+        const auto& tpl = obstacleResArray[size_t(GameRandom::Range(0, int(obstacleResArray.size())))];
         if (tpl) Spawn(*tpl, obstaclePar.Get(), p, Vec3(kObstacleScale));
     }
 }

@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +65,11 @@ public:
 
     /// Builds the player's current level.
     void LoadLevel();
+    /// Told as each level run begins, before anything of it is built or drawn (the run's random draws are
+    /// seeded by then): the replay recorder and player hang here.
+    static inline std::function<void(LevelMgr&)> sRunStarting;
+    /// Level runs begun in this process; with the level number it seeds each run's draws.
+    static inline uint64_t sRuns = 0;
     /// Play-area bounds: x smallest scene x, y largest x, z smallest z, w largest z.
     qe::Vec4 GetOutValue() const { return outValue; }
     /// New car models and paints for the selected car skin on every car still standing.
@@ -223,7 +227,6 @@ private:
     qe::Routine HintWhenResting(qe::Ref<qe::Object> level);
     void ShowHintNow();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::mt19937 random_{20261222u};
     std::vector<std::shared_ptr<qe::Material>> carMats_;
     std::vector<int> carPaints_;  ///< slot of each car, by id
     qe::Tween cameraFlight_;

@@ -20,6 +20,8 @@ void RewardTypes::Register(qe::TypeRegistry& types) {
         .Field("vibrateCloseBtn", &SettingPanel::vibrateCloseBtn)
         .Field("colorBlindOpenBtn", &SettingPanel::colorBlindOpenBtn)
         .Field("colorBlindCloseBtn", &SettingPanel::colorBlindCloseBtn)
+        .Field("replayOpenBtn", &SettingPanel::replayOpenBtn)
+        .Field("replayCloseBtn", &SettingPanel::replayCloseBtn)
         .Field("shareBtn", &SettingPanel::shareBtn)
         .Field("subcribeBtn", &SettingPanel::subcribeBtn)
         .Field("yinsiBtn", &SettingPanel::yinsiBtn)

@@ -35,6 +35,8 @@ void SettingPanel::OnCreate() {
     UIExtend::Excute(vibrateCloseBtn.Get(), call([](SettingPanel& p) { p.ChangeVibrateState(false); }));
     UIExtend::Excute(colorBlindOpenBtn.Get(), call([](SettingPanel& p) { p.ChangePaletteState(true); }));
     UIExtend::Excute(colorBlindCloseBtn.Get(), call([](SettingPanel& p) { p.ChangePaletteState(false); }));
+    UIExtend::Excute(replayOpenBtn.Get(), call([](SettingPanel& p) { p.ChangeReplayState(true); }));
+    UIExtend::Excute(replayCloseBtn.Get(), call([](SettingPanel& p) { p.ChangeReplayState(false); }));
     // These play the button sound themselves.
     const std::pair<qe::Button*, void (SettingPanel::*)()> own[] = {
         {shareBtn.Get(), &SettingPanel::Btn_Share},
@@ -58,6 +60,7 @@ void SettingPanel::OnStart() {
     ShowSwitch(vibrateOpenBtn.Get(), vibrateCloseBtn.Get(), data && data->GetVibrate() == 1);
     ShowSwitch(colorBlindOpenBtn.Get(), colorBlindCloseBtn.Get(),
                data && data->GetPalette() == DataMgr::kPaletteColorBlind);
+    ShowSwitch(replayOpenBtn.Get(), replayCloseBtn.Get(), data && data->GetReplay() == 1);
     if (debugAddCoinBtn) debugAddCoinBtn->GetObject().SetActive(DontDestroy::bUIDebug);
     qe::Object& root = GetObject();
     root.transform().SetLocalScale({0, 0, 0});
@@ -91,6 +94,11 @@ void SettingPanel::ChangePaletteState(bool colorBlind) {
     if (DataMgr* data = App::DataMgr())
         data->SetPalette(colorBlind ? DataMgr::kPaletteColorBlind : DataMgr::kPaletteNormal);
     if (LevelMgr* level = App::GetLevelMgr()) level->RepaintCars();
+}
+
+void SettingPanel::ChangeReplayState(bool open) {
+    ShowSwitch(replayOpenBtn.Get(), replayCloseBtn.Get(), open);
+    if (DataMgr* data = App::DataMgr()) data->SetReplay(open ? 1 : 0);
 }
 
 void SettingPanel::Close() {

@@ -1,5 +1,5 @@
 #pragma once
-// The settings panel of the puzzle screen: sound, vibration and colour-blind palette switches, share,
+// The settings panel of the puzzle screen: sound, vibration, colour-blind palette and replay switches, share,
 // subscription, the privacy and terms pages, and the debug controls. The level is paused while it is open.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -17,11 +17,14 @@ public:
     qe::Ref<qe::Button> backBtn, soundOpenBtn, soundCloseBtn, vibrateOpenBtn, vibrateCloseBtn;
     qe::Ref<qe::Button> shareBtn, subcribeBtn, yinsiBtn, fuwuBtn, debugAddCoinBtn;
     qe::Ref<qe::Button> colorBlindOpenBtn, colorBlindCloseBtn;
+    qe::Ref<qe::Button> replayOpenBtn, replayCloseBtn;
 
     void ChangeSoundState(bool open);
     void ChangeVibrateState(bool open);
     /// Stores the palette and repaints the cars of the running level.
     void ChangePaletteState(bool colorBlind);
+    /// Stores whether the desktop records level runs as replays; the host heeds it from the next level.
+    void ChangeReplayState(bool open);
     void Btn_Share();
     void Btn_Subcribe();
     void Btn_Yinsi();
