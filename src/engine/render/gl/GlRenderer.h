@@ -23,10 +23,13 @@ struct RenderQuality {
     float sceneScale = 1.0f;   ///< 3D pass resolution relative to the screen, 0.25..1
     int shadowSize = 2048;     ///< shadow map texels a side
     bool antiAliasing = true;  ///< the cameras' smoothing pass; a scaled-down pass is smoothed by its stretch
+    bool vertexLighting = false;  ///< light worked out per vertex, one filtered shadow tap per pixel
+    bool coarseMeshes = false;    ///< primitives with half the segments round their curves
 
     static RenderQuality High() { return {}; }
-    /// Fits a busy level on two cores of software GL: half-resolution 3D, a 1024 shadow map.
-    static RenderQuality Low() { return {0.5f, 1024, false}; }
+    /// Fits a busy level on two cores of software GL: half-resolution 3D lit per vertex, a 1024 shadow
+    /// map, coarser round shapes.
+    static RenderQuality Low() { return {0.5f, 1024, false, true, true}; }
 };
 
 /// Milliseconds each pass of the last frame took, measured only when asked (it waits for the GPU).
@@ -79,11 +82,15 @@ private:
                   float scale, bool batched);
     void DrawMeshes(const std::vector<const MeshDraw*>& draws, const Mat4& viewProj);
     void DrawBatches(const Mat4& viewProj);
+    /// The mesh program of the quality for a material with or without a texture, in use.
+    GlProgram& UseMesh(bool textured);
     void DrawParticles(const CameraView& view, const Mat4& viewProj);
     void DropUnused();
 
     GlContext& context_;
-    GlProgram mesh_, depth_, particle_, fxaa_, copy_;
+    GlProgram meshPrograms_[2][2];  // [vertex lighting][textured]
+    GlProgram* mesh_ = nullptr;     // the one in use
+    GlProgram depth_, particle_, fxaa_, copy_;
     std::unique_ptr<GlUi> ui_;
     GlBatches batches_;
     std::vector<const MeshDraw*> transparent_;
