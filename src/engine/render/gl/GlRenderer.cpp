@@ -235,6 +235,7 @@ void GlRenderer::EnsureShadowMap(int size) {
     if (shadowTex_ && size == shadowSize_) return;
     shadowSize_ = size;
     stillShadowKey_ = 0;
+    movedValid_ = false;
     auto make = [&](GLuint& tex, GLuint& fbo) {
         if (tex) glDeleteTextures(1, &tex);
         tex = MakeTexture(size, size, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr,
@@ -333,7 +334,8 @@ void GlRenderer::DrawShadows(const RenderList& list, const Mat4& lightViewProj) 
     for (int i = 0; i < 16; ++i)
         key = (key ^ uint64_t(std::hash<float>{}(lightViewProj[i / 4][i % 4]))) * 1099511628211ull;
     key = key ? key : 1;
-    if (key != stillShadowKey_) {
+    bool stillRedrawn = key != stillShadowKey_;
+    if (stillRedrawn) {
         glBindFramebuffer(GL_FRAMEBUFFER, stillShadowFbo_);
         glClear(GL_DEPTH_BUFFER_BIT);
         if (const GlBatches::Batch* b = batches_.CasterBatch()) {
@@ -345,10 +347,33 @@ void GlRenderer::DrawShadows(const RenderList& list, const Mat4& lightViewProj) 
     }
     shadowShown_ = stillShadowTex_;
     if (!batches_.LooseCasters().empty()) {
+        // Only the texels the moving casters cover now or covered last time are copied back from the still
+        // map; the rest of the map is still the same copy.
+        TexelRect now;
+        for (const MeshDraw* d : batches_.LooseCasters()) {
+            const MeshData& m = *d->mesh;
+            for (int i = 0; i < 8; ++i) {
+                Vec3 c{i & 1 ? m.boundsMax.x : m.boundsMin.x, i & 2 ? m.boundsMax.y : m.boundsMin.y,
+                       i & 4 ? m.boundsMax.z : m.boundsMin.z};
+                Vec4 p = lightViewProj * (d->model * Vec4(c, 1));
+                Vec2 t = (Vec2(p) / p.w * 0.5f + 0.5f) * float(shadowSize_);
+                now.Add(int(std::floor(t.x)) - 2, int(std::floor(t.y)) - 2);
+                now.Add(int(std::ceil(t.x)) + 2, int(std::ceil(t.y)) + 2);
+            }
+        }
+        now.Clamp(shadowSize_);
+        TexelRect copy = now;
+        if (stillRedrawn || !movedValid_) {
+            copy = {0, 0, shadowSize_, shadowSize_};
+        } else if (moved_.x0 < moved_.x1 && moved_.y0 < moved_.y1) {
+            copy.Add(moved_.x0, moved_.y0);
+            copy.Add(moved_.x1, moved_.y1);
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
+        if (copy.x0 < copy.x1 && copy.y0 < copy.y1)
+            glBlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         for (const MeshDraw* d : batches_.LooseCasters()) {
             const GpuMesh& g = MeshFor(quality_.coarseMeshes ? CoarseMesh(d->mesh) : d->mesh);
@@ -356,7 +381,11 @@ void GlRenderer::DrawShadows(const RenderList& list, const Mat4& lightViewProj) 
             glBindVertexArray(g.vao);
             glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
         }
+        moved_ = now;
+        movedValid_ = true;
         shadowShown_ = shadowTex_;
+    } else if (stillRedrawn) {
+        movedValid_ = false;  // the copy no longer matches the still map
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

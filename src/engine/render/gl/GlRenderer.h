@@ -1,5 +1,6 @@
 #pragma once
 // The OpenGL renderer: shadow map, lit meshes, transparency, particles, the anti-aliasing pass, then the UI.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -102,6 +103,25 @@ private:
     // What stands still throws its shadow once, into its own map; moving casters are drawn over a copy.
     GLuint stillShadowFbo_ = 0, stillShadowTex_ = 0;
     uint64_t stillShadowKey_ = 0;
+    // Texels of the moving-caster map the moving casters were drawn over last (the rest equals the still
+    // map).
+    struct TexelRect {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+        void Add(int x, int y) {
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+        void Clamp(int size) {
+            x0 = std::max(x0, 0);
+            y0 = std::max(y0, 0);
+            x1 = std::min(x1, size);
+            y1 = std::min(y1, size);
+        }
+    };
+    TexelRect moved_;
+    bool movedValid_ = false;
     GLuint shadowShown_ = 0;  // the map the scene samples this frame
     GLint shadowFilter_ = 0;
     int shadowSize_ = 0;
