@@ -46,10 +46,9 @@ LevelBoard RingUnderAField(int fieldCars) {
     return b;
 }
 
-void BM_ExactSearch(benchmark::State& state) {
-    LevelBoard board = RingUnderAField(int(state.range(0)));
-    SolveOptions options;
-    options.maxStates = 5'000'000;
+// Solves `board` over and over; "states" counts the states the exact search expanded in one solve,
+// "states_per_s" those expanded per second of one core.
+void Solving(benchmark::State& state, const LevelBoard& board, const SolveOptions& options = {}) {
     size_t states = 0;
     for (auto _ : state) {
         SolveResult r = LevelSolver::Solve(board, options);
@@ -58,6 +57,13 @@ void BM_ExactSearch(benchmark::State& state) {
     }
     state.counters["states"] = benchmark::Counter(double(states) / double(state.iterations()));
     state.counters["states_per_s"] = benchmark::Counter(double(states), benchmark::Counter::kIsRate);
+    state.counters["cars"] = double(board.CarsLeft());
+}
+
+void BM_ExactSearch(benchmark::State& state) {
+    SolveOptions options;
+    options.maxStates = 5'000'000;
+    Solving(state, RingUnderAField(int(state.range(0))), options);
 }
 BENCHMARK(BM_ExactSearch)->Arg(4)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond);
 
@@ -66,7 +72,7 @@ void BM_DenseShippedLevel(benchmark::State& state) {
     std::stringstream text;
     text << in.rdbuf();
     LevelBoard board = LevelBoard::FromLevel(LevelDataSO::FromJson(text.str(), "lv_450.json"));
-    for (auto _ : state) benchmark::DoNotOptimize(LevelSolver::Solve(board));
+    Solving(state, board);
 }
 BENCHMARK(BM_DenseShippedLevel)->Unit(benchmark::kMicrosecond);
 
@@ -94,7 +100,7 @@ void BM_HintOnDensestLevel(benchmark::State& state) {
     }
     state.SetLabel("level " + std::to_string(level) + ", " + std::to_string(densest.CarsLeft()) +
                    " cars left");
-    for (auto _ : state) benchmark::DoNotOptimize(LevelSolver::Solve(densest));
+    Solving(state, densest);
 }
 BENCHMARK(BM_HintOnDensestLevel)->Unit(benchmark::kMicrosecond);
 

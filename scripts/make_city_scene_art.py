@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the city scene and its scenery: the scene file, the ground and surroundings of the seven cities
-(each its own coast, river, hills and palette), the seven ambient cars, the bird, the area fireworks, the
-scissors, and the city HUD, picker, loading and cover screens. Built from primitives; deterministic.
+(each its own coast, river, hills and palette, and surf on the coasts), the seven ambient cars, the bird,
+the clouds, the area fireworks, the scissors and balloons of a ribbon cutting, and the city HUD, picker,
+loading and cover screens. Built from primitives; deterministic.
 
     python3 scripts/make_city_scene_art.py            # rewrite under assets/
     python3 scripts/make_city_scene_art.py --check    # exit 1 when a file differs from what would be written
@@ -29,6 +30,7 @@ TOAST = f"Assets/{RES}/UI/Common/Toast.json"
 # 128, and each city's water keeps to x 54..63 or beyond the third avenue.
 AVENUES = [(1.3, 2.72), (34.29, 35.73), (67.35, 68.85)]
 ROAD_Z = (-64.0, 134.0)
+ROAD_TOP = 0.06
 CROSS_Z = [1.0, 15.0, 29.0, 43.0, 57.0, 71.0, 85.0, 99.0]
 # Corner markers of the rectangle the camera's focus keeps to at its nearest.
 LB = (0.0, 0.0, 0.0)
@@ -127,7 +129,7 @@ def ground(n):
     for i, (up, down) in enumerate(AVENUES):
         mid = (up + down) / 2
         parts.append(flat(f"Walk{i}", c["walk"], mid - 3.2, ROAD_Z[0], mid + 3.2, ROAD_Z[1], y=0.03))
-        parts.append(flat(f"Avenue{i}", c["road"], mid - 2.3, ROAD_Z[0], mid + 2.3, ROAD_Z[1], y=0.06))
+        parts.append(flat(f"Avenue{i}", c["road"], mid - 2.3, ROAD_Z[0], mid + 2.3, ROAD_Z[1], y=ROAD_TOP))
         for k in range(int((ROAD_Z[1] - ROAD_Z[0]) / 6)):
             z = ROAD_Z[0] + 3 + k * 6
             parts.append(flat(f"Mark{i}_{k}", "#f4f1e8", mid - 0.08, z - 1.2, mid + 0.08, z + 1.2, y=0.08))
@@ -208,6 +210,8 @@ def environment(n):
                            pos=(58.5, 0, 40)))
         parts.append(mesh("Gate", "Box", c["accent"], (28, 2, -12), (14, 4, 2.5)))
         parts.append(mesh("GateRoof", "Box", (0.95, 0.75, 0.25), (28, 4.4, -12), (16, 0.8, 3.5)))
+    parts += surf(n)
+    parts += causeways(n)
     for i, (x, z, r) in enumerate(c["hills"]):
         parts.append(hill(f"Hill{i}", x, z, r, shade(c["grass"], 0.82)))
     if c.get("wall"):
@@ -225,7 +229,7 @@ def environment(n):
                 continue
             for side in (-3.8, 3.8):
                 x = mid + side
-                if 1 < x < 52 and 0 < z < 104:
+                if 1 < x < 52 and 0 < z < 104 or wet(n, z):
                     continue
                 parts.append(tree(f"Tree{k}", (x, 0, z), rng, leaf) if n != 3 else palm(f"Tree{k}", (x, 0, z), rng, leaf))
                 k += 1
@@ -239,6 +243,73 @@ def environment(n):
 
 
 # ---------------------------------------------------------------- ambient things
+
+FOAM = "#eef8ff"
+
+
+def wet(n, z):
+    """True where water crosses the avenues at z: the south coast's sea, the east-west river."""
+    c = CITIES[n]
+    return (c["coast"] == "south" and z < -8.0) or (c["river"] == "ew" and -21.0 < z < -8.0)
+
+
+def causeways(n):
+    """The avenues run on over the south coast's sea, where the northbound cars start."""
+    c = CITIES[n]
+    if c["coast"] != "south":
+        return []
+    parts = []
+    for i, (up, down) in enumerate(AVENUES):
+        mid = (up + down) / 2
+        parts.append(flat(f"Causeway{i}", c["road"], mid - 2.3, ROAD_Z[0], mid + 2.3, -9.0, y=0.13))
+        for side, x in (("L", mid - 2.6), ("R", mid + 2.6)):
+            parts.append(mesh(f"Kerb{i}{side}", "Box", c["walk"], (x, 0.18, (ROAD_Z[0] - 9.0) / 2),
+                              (0.6, 0.2, -9.0 - ROAD_Z[0]), shadows=False))
+        for k in range(int((-9.0 - ROAD_Z[0]) / 6)):
+            z = ROAD_Z[0] + 3 + k * 6
+            parts.append(flat(f"CausewayMark{i}_{k}", "#f4f1e8", mid - 0.08, z - 1.2, mid + 0.08, z + 1.2, y=0.15))
+    return parts
+
+
+def surf(n):
+    """Two rows of foam off the city's beach. Each strip slides 4 units out to sea and back along its
+    parent's x, so the rows sit in a group turned to make that x point away from the shore."""
+    coast = CITIES[n]["coast"]
+    if coast is None:
+        return []
+    rng = random.Random(300 + n)
+    if coast == "east":
+        # The beach runs along z at x 78.5; the piers stand out from it every 28 units from z -20.
+        shore, span, turn = 78.5, (-68.0, 168.0), None
+        gaps = [-20 + 28 * i for i in range(6)]
+    else:
+        # The beach runs along x at z -16.5; turned +90° about y the group's x points to -z, out to sea.
+        shore, span, turn = 16.5, (-58.0, 128.0), (0, 90, 0)
+        gaps = []
+    # Every row breaks where an avenue's causeway crosses the water.
+    roads = [(up + down) / 2 for up, down in AVENUES] if coast == "south" else []
+    rows = []
+    for row, (kind, out, length) in enumerate((("SeaWave", 1.2, 14.0), ("SeaWave1", 8.0, 22.0))):
+        strips, k = [], 0
+        along = span[0]
+        while along < span[1] - length / 2:
+            size = length * rng.uniform(0.7, 1.0)
+            mid = along + size / 2
+            # The near row breaks at the piers.
+            if (row == 0 and any(abs(mid - g) < size / 2 + 1.0 for g in gaps)
+                    or any(abs(mid - r) < size / 2 + 3.5 for r in roads)):
+                along += 3.0
+                continue
+            strips.append(group(f"Strip{k}", [
+                mesh("Foam", "Box", FOAM, (0, 0.14, 0), (0.45, 0.05, size), shadows=False),
+                mesh("Trail", "Box", shade((0.72, 0.88, 0.98), 1.0), (0.7, 0.125, 0), (0.9, 0.04, size * 0.92),
+                     shadows=False)],
+                pos=(out + rng.uniform(-0.4, 0.4), 0, mid)))
+            strips[-1]["components"] = [{"type": kind}]
+            along += size + rng.uniform(2.0, 5.0)
+            k += 1
+        rows.append(group(f"Surf{row}", strips))
+    return [group("Surf", rows, pos=(shore, 0, 0) if coast == "east" else (0, 0, -shore), rot=turn)]
 
 CAR_STYLES = [
     # name, body colour, length, width, height, cabin share, extra
@@ -274,12 +345,13 @@ def run_car(i):
             parts.append(mesh(f"Wheel{k}{s}", "Cylinder", TYRE, (x, 0.07, z), (0.14, 0.04, 0.14), rot=(0, 0, 90)))
     parts.append(mesh("LampL", "Box", (1, 0.96, 0.7), (W * 0.32, y0 + H * 0.5, L / 2), (0.05, 0.03, 0.01)))
     parts.append(mesh("LampR", "Box", (1, 0.96, 0.7), (-W * 0.32, y0 + H * 0.5, L / 2), (0.05, 0.03, 0.01)))
-    return {"name": f"BuildRunCar{i}", "children": [group("Model", parts)]}
+    # The lanes start 0.45 up and the car is scaled 3.3: the model sinks to put its wheels on the road.
+    return {"name": f"BuildRunCar{i}", "children": [group("Model", parts, pos=(0, -(0.45 - ROAD_TOP) / 3.3, 0))]}
 
 
 def fly_bird():
     white, dark = (0.97, 0.97, 0.95), (0.30, 0.32, 0.36)
-    return {"name": "FlyBird", "children": [group("Model", [
+    return {"name": "FlyBird", "components": [{"type": "BirdControl"}], "children": [group("Model", [
         mesh("Body", "Sphere", white, (0, 0, 0), (0.35, 0.3, 0.8)),
         mesh("Head", "Sphere", white, (0, 0.1, 0.42), (0.26, 0.24, 0.26)),
         mesh("Beak", "Cone", (0.98, 0.66, 0.15), (0, 0.08, 0.6), (0.08, 0.16, 0.08), rot=(90, 0, 0)),
@@ -289,6 +361,33 @@ def fly_bird():
                         mesh("Tip", "Box", dark, (-1.05, 0, -0.04), (0.3, 0.045, 0.3))], pos=(-0.12, 0.05, 0)),
         mesh("Tail", "Box", dark, (0, 0.02, -0.45), (0.22, 0.04, 0.2)),
     ])]}
+
+
+# Clouds drift at the sides of the plots (west of the first avenue, over the water east of the third
+# column) and further out, low enough to be seen from every distance the camera takes: (x, height, z, size).
+CLOUDS = [(-8, 10, 26, 1.1), (-10, 12, 78, 1.3), (-14, 11, 124, 1.0), (60, 10, 4, 1.0), (61, 12, 50, 1.2),
+          (62, 11, 100, 1.1), (28, 13, 138, 1.4), (-12, 12, -26, 1.2), (76, 12, -18, 1.3), (86, 13, 70, 1.5)]
+
+
+def cloud(name, pos, size, rng):
+    """A few flattened puffs round a big one; it bobs on its own."""
+    white, belly = (0.99, 0.99, 1.0), (0.90, 0.93, 0.97)
+    puffs = [mesh("Puff0", "Sphere", white, (0, 0, 0), (5.0, 2.6, 3.6), shadows=False),
+             mesh("Belly", "Sphere", belly, (0, -0.55, 0), (6.4, 1.3, 3.8), shadows=False)]
+    for i in range(1, 5):
+        side = -1 if i % 2 else 1
+        x = side * rng.uniform(1.8, 3.0)
+        d = rng.uniform(2.4, 3.6)
+        puffs.append(mesh(f"Puff{i}", "Sphere", white, (x, rng.uniform(-0.3, 0.5), rng.uniform(-0.8, 0.8)),
+                          (d, d * 0.7, d * 0.85), shadows=False))
+    node = group(name, [group("Model", puffs, scale=(size, size, size))], pos=pos)
+    node["components"] = [{"type": "CloudControl"}]
+    return node
+
+
+def clouds():
+    rng = random.Random(77)
+    return [cloud(f"Cloud{i}", (x, y, z), k, rng) for i, (x, y, z, k) in enumerate(CLOUDS)]
 
 
 def fireworks():
@@ -408,17 +507,63 @@ def front_panel():
 
 
 def scissors():
-    steel, grip = "#dfe6ee", "#ff6b6b"
-    return {"name": "db_scissors", "components": [at([0, 0], [0, 0], [200, 200])], "children": [
-        node("Ribbon", [at([0.5, 0.5], [0, -10], [260, 26]), image("#e03131", 6)]),
-        node("BladeA", [at([0.5, 0.5], [10, 40], [26, 150], pivot=[0.5, 0.1]), image(steel, 10)], rotation=[0, 0, -18]),
-        node("BladeB", [at([0.5, 0.5], [-10, 40], [26, 150], pivot=[0.5, 0.1]), image(steel, 10)], rotation=[0, 0, 18]),
-        node("Pivot", [at([0.5, 0.5], [0, 50], [20, 20]), image("#868e96", 10)]),
-        node("GripA", [at([0.5, 0.5], [38, -22], [54, 54]), image(grip, 27)],
-             [node("Hole", [at([0.5, 0.5], [0, 0], [28, 28]), image("#ffffff00", 14)])]),
-        node("GripB", [at([0.5, 0.5], [-38, -22], [54, 54]), image(grip, 27)],
-             [node("Hole", [at([0.5, 0.5], [0, 0], [28, 28]), image("#ffffff00", 14)])]),
+    """db_scissors: drawn at a hundredth of its size, since the cutting scales it by 100 over the distance."""
+    steel, edge, grip, ribbon = "#dfe6ee", "#aab4c0", "#ff6b6b", "#e03131"
+    u = lambda *v: [round(x / 100, 3) for x in v]
+
+    def blade(name, x, turn):
+        return node(name, [at([0.5, 0.5], u(x, 40), u(26, 150), pivot=[0.5, 0.1]), image(steel, 0.1)],
+                    [node("Edge", [at([0.5, 0.5], u(-6, 8), u(6, 120)), image(edge, 0.03)])], rotation=[0, 0, turn])
+
+    def loop(name, x):
+        return node(name, [at([0.5, 0.5], u(x, -22), u(54, 54)), image(grip, 0.27)],
+                    [node("Hole", [at([0.5, 0.5], [0, 0], u(28, 28)), image("#fffaf0", 0.14)])])
+
+    return {"name": "db_scissors", "layer": "UI", "components": [at([0, 0], [0, 0], u(200, 200))], "children": [
+        # The ribbon runs through the open blades, already parted where they close.
+        node("RibbonL", [at([0.5, 0.5], u(-84, 110), u(156, 26)), image(ribbon, 0.06)]),
+        node("RibbonR", [at([0.5, 0.5], u(84, 110), u(156, 26)), image(ribbon, 0.06)]),
+        blade("BladeA", 10, -18),
+        blade("BladeB", -10, 18),
+        node("Pivot", [at([0.5, 0.5], u(0, 50), u(20, 20)), image("#868e96", 0.1)]),
+        loop("GripA", 38),
+        loop("GripB", -38),
     ]}
+
+
+# Balloons by footprint type: how many go up over a finished building of that footprint.
+BALLOON_COUNTS = {1: 3, 2: 5, 3: 6, 4: 4}
+BALLOON_COLORS = ["#ff6b6b", "#ffd43b", "#4dabf7", "#69db7c", "#f783ac", "#b197fc", "#ff922b"]
+
+
+def balloon(i, n, lock):
+    """One balloon on its string, tied at the bunch's knot and leaning out of the bunch; it sways about the knot."""
+    color = BALLOON_COLORS[(i + 2 * lock) % len(BALLOON_COLORS)]
+    lean = (i - (n - 1) / 2) * 13
+    length = 150 + 40 * ((i * 5 + lock) % 3)
+    body = [
+        node("String", [at([0.5, 0], [0, length / 2], [3, length]), image("#f8f9fa")]),
+        node("Knot", [at([0.5, 0], [0, length + 4], [16, 14]), image(darker(color), 5)], rotation=[0, 0, 45]),
+        node("Body", [at([0.5, 0], [0, length + 72], [110, 132]), image(color, 55)]),
+        node("Shine", [at([0.5, 0], [-26, length + 104], [22, 40]), image("#ffffff99", 11)], rotation=[0, 0, 20]),
+    ]
+    size = [120, length + 140]
+    leaning = node("Lean", [at([0.5, 0], [0, 0], size, pivot=[0.5, 0])], body, rotation=[0, 0, round(lean, 3)])
+    return node(f"Balloon{i}", [at([0.5, 0], [0, 0], size, pivot=[0.5, 0]), {"type": "Balloon"}], [leaning])
+
+
+def balloons(lock):
+    """Balloom2DEffect{type}: a bunch of balloons let go over a finished building; the control bursts them and
+    nothing of the bunch is left."""
+    n = BALLOON_COUNTS[lock]
+    bunch = [balloon(i, n, lock) for i in range(n)]
+    # The bunch is drawn from its outer balloons inwards, so the middle ones sit in front; the knot that
+    # holds the strings goes with the front balloon.
+    order = sorted(range(n), key=lambda i: -abs(i - (n - 1) / 2))
+    bunch[order[-1]]["children"].append(node("Bunch", [at([0.5, 0], [0, 4], [18, 18]), image("#f8f9fa", 9)]))
+    return {"name": f"Balloom2DEffect{lock}", "layer": "UI",
+            "components": [at([0, 0], [0, 0], [160 + 60 * n, 420], pivot=[0.5, 0]), {"type": "BalloonControl"}],
+            "children": [bunch[i] for i in order]}
 
 
 def iris_png(path, size=256, hole=0.06):
@@ -450,6 +595,7 @@ def scene():
                 {"name": "Focus", "position": list(FOCUS)},
                 {"name": "LB", "position": list(LB)},
                 {"name": "RT", "position": list(RT)},
+                {"name": "Clouds", "children": clouds()},
                 {"name": "Main Camera", "tag": "MainCamera", "position": [22, 32, -5], "rotation": CAMERA_ROT,
                  "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.3, "farClip": 500,
                                                               "background": "#a9dcf5", "depth": 0}}]},
@@ -515,6 +661,8 @@ def outputs():
     jobs.append(("FlyBird", lambda: template(f"{BUILD}/FlyBird.json", fly_bird())))
     jobs.append(("Build3DAreaFireEffectPre", lambda: template(f"{BUILD}/Build3DAreaFireEffectPre.json", fireworks())))
     jobs.append(("db_scissors", lambda: template(f"{BUILD}/db_scissors.json", scissors())))
+    for lock in BALLOON_COUNTS:
+        jobs.append((f"Balloom2DEffect{lock}", lambda lock=lock: template(f"{UI}/Balloom2DEffect{lock}.json", balloons(lock))))
     jobs.append(("BuildMainPanel", lambda: template(f"{UI}/BuildMainPanel.json", main_panel())))
     jobs.append(("BuildSelectPanel", lambda: template(f"{UI}/BuildSelectPanel.json", select_panel())))
     jobs.append(("BuildLoadingPanel", lambda: template(f"{UI}/BuildLoadingPanel.json", loading_panel())))

@@ -117,14 +117,97 @@ SKINS = [
                                              (0.95, 0.55, 0.20), (0.55, 0.40, 0.80), (0.85, 0.85, 0.88)]),
 ]
 GLASS = (0.55, 0.78, 0.92)
+DARK_GLASS = (0.12, 0.20, 0.30)
+ROOF = (0.96, 0.96, 0.94)
 TYRE = (0.12, 0.12, 0.14)
 HUB = (0.75, 0.75, 0.78)
 HEAD = (1.0, 0.95, 0.70)
+# Warm enough to show on a white body.
+HEAD_TOP = (1.0, 0.84, 0.30)
 TAIL = (0.90, 0.10, 0.10)
+TRIM = (0.30, 0.30, 0.32)
+MARK = (0.10, 0.10, 0.12)
+
+# The lot and the walls are dark and every paint light enough to stand 3:1 above both (the usual contrast
+# floor for graphics), so a car reads as a shape of its own on every terrain. A paint short of the floor is
+# brightened in linear light, first by scaling (keeps its hue and saturation), then toward white.
+PAINT_FLOOR = 0.26
+
+
+def linear(c):
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
+def encoded(c):
+    return c * 12.92 if c <= 0.0031308 else 1.055 * c ** (1 / 2.4) - 0.055
+
+
+def luminance(rgb):
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def readable(rgb, floor=PAINT_FLOOR):
+    lin = [linear(c) for c in rgb]
+    lum = luminance(rgb)
+    if lum >= floor:
+        return rgb
+    k = min(floor / max(lum, 1e-6), 1 / max(lin))
+    lin = [c * k for c in lin]
+    lum = 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+    if lum < floor:
+        t = (floor - lum) / (1 - lum)
+        lin = [c + t * (1 - c) for c in lin]
+    # A hair above the floor so rounding to 8 bits cannot drop it below.
+    return tuple(min(1.0, encoded(c) * 1.004 + 0.002) for c in lin)
+
+
+# Colour-blind safe paints (after Okabe and Ito, without their black and dark blue, which no dark lot can
+# carry), in the same slots as the skins' own: red, blue, yellow, green, orange, purple, white.
+SAFE_PAINTS = [(0.84, 0.37, 0.00), (0.34, 0.71, 0.91), (0.94, 0.89, 0.26), (0.00, 0.62, 0.45),
+               (0.90, 0.62, 0.00), (0.80, 0.47, 0.65), (0.92, 0.92, 0.92)]
+
+
+def mark(index, centre, size):
+    """Roof mark of paint slot `index`, a dark sign on the light roof so a car is told apart by shape as
+    well as colour: stripe, dot, chevron (pointing forward), plus, twin bars, ring, cross."""
+    x, y, z = centre
+    s = size
+    t = 0.02
+
+    def bar(name, dx, dz, length, width, turn=0):
+        return mesh(name, "Box", MARK, (x + dx, y + t / 2, z + dz), (length, t, width),
+                    rot=(0, turn, 0) if turn else None, shadows=False)
+
+    if index == 0:
+        parts = [bar("Stripe", 0, 0, s, s * 0.24)]
+    elif index == 1:
+        parts = [mesh("Dot", "Cylinder", MARK, (x, y + t / 2, z), (s * 0.55, t, s * 0.55), shadows=False)]
+    elif index == 2:
+        # The point leads: forward is -x.
+        arm = math.hypot(s * 0.45, s * 0.36)
+        angle = math.degrees(math.atan2(s * 0.36, s * 0.45))
+        parts = [bar("ChevronA", s * 0.02, s * 0.18, arm, s * 0.18, -angle),
+                 bar("ChevronB", s * 0.02, -s * 0.18, arm, s * 0.18, angle)]
+    elif index == 3:
+        parts = [bar("PlusA", 0, 0, s * 0.85, s * 0.2), bar("PlusB", 0, 0, s * 0.2, s * 0.85)]
+    elif index == 4:
+        parts = [bar("BarA", -s * 0.2, 0, s * 0.18, s * 0.85), bar("BarB", s * 0.2, 0, s * 0.18, s * 0.85)]
+    elif index == 5:
+        e, w = s * 0.36, s * 0.16
+        parts = [bar("RingF", -e, 0, w, 2 * e + w), bar("RingB", e, 0, w, 2 * e + w),
+                 bar("RingL", 0, e, 2 * e - w, w), bar("RingR", 0, -e, 2 * e - w, w)]
+    else:
+        parts = [bar("CrossA", 0, 0, s * 0.95, s * 0.19, 45), bar("CrossB", 0, 0, s * 0.95, s * 0.19, -45)]
+    node = group("Mark%d" % index, parts)
+    # The level shows the one that goes with the car's paint.
+    node["active"] = False
+    return node
 
 
 def car_model(skin_index, size):
     style, (cab_len, cab_h, cab_shift), extras, paints = SKINS[skin_index]
+    paints = [readable(c) for c in paints]
     n = skin_index + 1
     L = CAR_LEN[size]
     W = CAR_WIDTH
@@ -141,41 +224,76 @@ def car_model(skin_index, size):
     top = 0.28 + body_h
     cl = L * cab_len
     cx = L * cab_shift
+    # Seen from above the front shows first: a wide dark windscreen ahead of the roof, a narrow rear
+    # window behind it, headlights on the nose and red lamps on the tail. Forward is -x.
+    cab_front = cx - cl / 2
+    cab_back = cx + cl / 2
+    screen = min(cl * 0.28, 0.75)
+    rear = min(cl * 0.1, 0.25)
     children.append(mesh("Cabin", "Box", shade(GLASS, 0.95), (cx, top + cab_h / 2, 0), (cl, cab_h, W * 0.86)))
-    children.append(mesh("Roof", "Box", (0.96, 0.96, 0.94), (cx, top + cab_h + 0.04, 0), (cl * 0.92, 0.08, W * 0.82)))
+    children.append(mesh("Windscreen", "Box", DARK_GLASS, (cab_front + screen / 2, top + cab_h + 0.015, 0),
+                         (screen, 0.04, W * 0.84), shadows=False))
+    children.append(mesh("RearWindow", "Box", DARK_GLASS, (cab_back - rear / 2, top + cab_h + 0.015, 0),
+                         (rear, 0.04, W * 0.72), shadows=False))
+    roof_front = cab_front + screen + 0.02
+    roof_back = cab_back - rear - 0.02
+    roof_y = top + cab_h + 0.08
+    children.append(mesh("Roof", "Box", ROOF, ((roof_front + roof_back) / 2, top + cab_h + 0.04, 0),
+                         (roof_back - roof_front, 0.08, W * 0.82)))
+    # Where the mark goes: the roof, or the part of it the roof's own gear leaves free.
+    spot_front, spot_back, spot_y, spot_w = roof_front, roof_back, roof_y, W * 0.82
     wx = L / 2 - 0.55 if L > 3 else L / 2 - 0.45
     for i, (x, z) in enumerate([(-wx, W / 2 - 0.12), (-wx, -W / 2 + 0.12), (wx, W / 2 - 0.12), (wx, -W / 2 + 0.12)]):
         children.append(mesh("Wheel%d" % i, "Cylinder", TYRE, (x, 0.3, z), (0.56, 0.22, 0.56), rot=(90, 0, 0)))
         children.append(mesh("Hub%d" % i, "Cylinder", HUB, (x, 0.3, z + (0.02 if z > 0 else -0.02)), (0.26, 0.2, 0.26),
                              rot=(90, 0, 0), shadows=False))
+    lamp_y = top + 0.2 if "round" in extras else top + 0.015
+    lamp_in = 0.32 if "round" in extras else 0.0
     for side in (1, -1):
+        z = side * (W / 2 - 0.28)
         children.append(mesh("Head%d" % (side > 0), "Box", HEAD, (-L / 2 - 0.01, body_y + 0.08, side * (W / 2 - 0.25)),
                              (0.06, 0.14, 0.28), shadows=False, lit=False))
         children.append(mesh("Tail%d" % (side > 0), "Box", TAIL, (L / 2 + 0.01, body_y + 0.08, side * (W / 2 - 0.25)),
                              (0.06, 0.14, 0.28), shadows=False, lit=False))
+        children.append(mesh("HeadTop%d" % (side > 0), "Box", HEAD_TOP, (-L / 2 + 0.13 + lamp_in, lamp_y, z),
+                             (0.22, 0.04, 0.38), shadows=False, lit=False))
+        if "box" not in extras:
+            children.append(mesh("TailTop%d" % (side > 0), "Box", TAIL, (L / 2 - 0.09 - lamp_in, lamp_y, z),
+                                 (0.16, 0.04, 0.34), shadows=False, lit=False))
     children.append(mesh("Bumper", "Box", (0.25, 0.25, 0.28), (-L / 2, 0.36, 0), (0.1, 0.14, W * 0.96)))
     if "sign" in extras:
-        children.append(mesh("Sign", "Box", (1.0, 1.0, 0.9), (cx, top + cab_h + 0.16, 0), (0.22, 0.18, 0.55)))
+        children.append(mesh("Sign", "Box", (1.0, 1.0, 0.9), (roof_front + 0.14, roof_y + 0.09, 0), (0.22, 0.18, 0.55)))
+        spot_front = roof_front + 0.28
     if "spoiler" in extras:
         children.append(mesh("Spoiler", "Box", (0.15, 0.15, 0.18), (L / 2 - 0.2, top + 0.22, 0), (0.22, 0.06, W * 0.95)))
     if "lightbar" in extras:
-        children.append(mesh("BarRed", "Box", (0.95, 0.1, 0.1), (cx, top + cab_h + 0.14, 0.25), (0.25, 0.12, 0.45), lit=False))
-        children.append(mesh("BarBlue", "Box", (0.1, 0.3, 0.95), (cx, top + cab_h + 0.14, -0.25), (0.25, 0.12, 0.45), lit=False))
+        bx = roof_front + 0.15
+        children.append(mesh("BarRed", "Box", (0.95, 0.1, 0.1), (bx, roof_y + 0.06, 0.25), (0.25, 0.12, 0.45), lit=False))
+        children.append(mesh("BarBlue", "Box", (0.1, 0.3, 0.95), (bx, roof_y + 0.06, -0.25), (0.25, 0.12, 0.45), lit=False))
         children.append(mesh("Door", "Box", (0.12, 0.14, 0.3), (cx, body_y, 0), (cl * 0.8, body_h * 0.5, W + 0.02)))
+        spot_front = roof_front + 0.3
     if "rack" in extras:
-        children.append(mesh("Rack", "Box", (0.2, 0.2, 0.22), (cx, top + cab_h + 0.15, 0), (cl * 0.8, 0.06, W * 0.9)))
+        # Two rails along the roof's sides, leaving its middle for the mark.
+        for zr in (W * 0.36, -W * 0.36):
+            children.append(mesh("Rack", "Box", (0.2, 0.2, 0.22), ((roof_front + roof_back) / 2, roof_y + 0.05, zr),
+                                 (roof_back - roof_front, 0.1, 0.1)))
+        spot_w = W * 0.56
         children.append(mesh("Spare", "Cylinder", TYRE, (L / 2 + 0.08, body_y + 0.1, 0), (0.5, 0.15, 0.5), rot=(0, 0, 90)))
     if "stripe" in extras:
         children.append(mesh("Stripe", "Box", (0.98, 0.98, 0.98), (0, top + 0.005, 0), (L * 1.001, 0.02, 0.3), shadows=False))
     if "bed" in extras:
         bx = L * 0.22
-        children.append(mesh("BedFloor", "Box", shade(base, 0.7), (bx, top + 0.02, 0), (L * 0.42, 0.04, W * 0.9)))
+        children.append(mesh("BedFloor", "Box", shade(TRIM, 0.7), (bx, top + 0.02, 0), (L * 0.42, 0.04, W * 0.9)))
         for z in (W / 2 - 0.06, -W / 2 + 0.06):
-            children.append(mesh("BedSide", "Box", shade(base, 0.9), (bx, top + 0.14, z), (L * 0.42, 0.22, 0.08)))
+            children.append(mesh("BedSide", "Box", TRIM, (bx, top + 0.14, z), (L * 0.42, 0.22, 0.08)))
     if "box" in extras:
         bl = L * 0.62
         children.append(mesh("Cargo", "Box", (0.93, 0.93, 0.90), (L * 0.17, top + 0.42, 0), (bl, 0.84, W * 0.96)))
-        children.append(mesh("CargoBand", "Box", shade(base, 0.85), (L * 0.17, top + 0.2, 0), (bl * 1.01, 0.12, W * 0.97)))
+        children.append(mesh("CargoBand", "Box", TRIM, (L * 0.17, top + 0.2, 0), (bl * 1.01, 0.12, W * 0.97)))
+        spot_front, spot_back, spot_y, spot_w = L * 0.17 - bl / 2 + 0.1, L * 0.17 + bl / 2 - 0.1, top + 0.84, W * 0.9
+    size_mark = min(spot_back - spot_front, spot_w) * 0.85
+    spot = ((spot_front + spot_back) / 2, spot_y, 0)
+    children.append(group("Marks", [mark(i, spot, size_mark) for i in range(len(paints))]))
     root = {"name": "Pack%sCar%d" % (size, n), "children": children}
     template("%s/CarSkin/Pack%sCar%d.json" % (PREFABS, size, n), root)
     return paints
@@ -185,6 +303,11 @@ def car_materials(skin_index, paints):
     n = skin_index + 1
     for i, c in enumerate(paints):
         write("%s/Car/Car%d_%d.json" % (MATERIALS, n, i), {"kind": "material", "color": hexc(c)})
+
+
+def safe_materials():
+    for i, c in enumerate(SAFE_PAINTS):
+        write("%s/Car/CarSafe_%d.json" % (MATERIALS, i), {"kind": "material", "color": hexc(readable(c))})
 
 
 # ---------------------------------------------------------------- car templates
@@ -225,16 +348,18 @@ def car_template(size, vertical):
 
 # ---------------------------------------------------------------- lot pieces
 
-CONCRETE = (0.86, 0.86, 0.82)
-STRIPE_Y = (0.98, 0.80, 0.15)
+# Dark like the lot, told from it by a warmer hue, their height and their shadows; no light or yellow
+# part for a light car to vanish against.
+WALL = (0.27, 0.24, 0.22)
+WALL_CAP = (0.22, 0.20, 0.19)
 
 
 def walls():
     for name, rot in (("HorWall", None), ("VerWall", (0, 90, 0))):
         root = {"name": name, "layer": "Hinder",
                 "components": [collider((1.0, 1.0, WALL_THICK), (0, 0.5, 0), trigger=False)],
-                "children": [mesh("Block", "Box", CONCRETE, (0, 0.33, 0), (1.0, 0.66, WALL_THICK)),
-                             mesh("Cap", "Box", STRIPE_Y, (0, 0.69, 0), (1.0, 0.06, WALL_THICK + 0.02))]}
+                "children": [mesh("Block", "Box", WALL, (0, 0.33, 0), (1.0, 0.66, WALL_THICK)),
+                             mesh("Cap", "Box", WALL_CAP, (0, 0.69, 0), (1.0, 0.06, WALL_THICK + 0.02))]}
         if rot:
             root["rotation"] = list(rot)
         template("%s/Level/%s.json" % (PREFABS, name), root)
@@ -291,47 +416,64 @@ def gate():
 
 # ---------------------------------------------------------------- pedestrians
 
+# Seen from the high camera a pedestrian is mostly head and shoulders: the figure is drawn half again as
+# large as its collider suggests, with a big head, a bright shirt and light trousers and shoes, and hair that
+# is dark only under a hat, so it reads as a person against the dark lots. Only the look grows; the collider and the walk stay as they are.
+PERSON_SCALE = 1.45
+SHOES = (0.95, 0.95, 0.93)
+
 PEOPLE = [
     # shirt, trousers, skin, hair, hat
-    ((0.95, 0.35, 0.30), (0.20, 0.25, 0.45), (0.98, 0.82, 0.68), (0.20, 0.12, 0.08), None),
-    ((0.30, 0.70, 0.95), (0.30, 0.30, 0.32), (0.90, 0.72, 0.56), (0.10, 0.08, 0.06), (0.95, 0.85, 0.20)),
-    ((0.98, 0.80, 0.20), (0.35, 0.25, 0.20), (0.76, 0.55, 0.40), (0.05, 0.05, 0.05), None),
-    ((0.40, 0.80, 0.45), (0.85, 0.85, 0.80), (0.98, 0.85, 0.72), (0.80, 0.55, 0.20), (0.90, 0.30, 0.30)),
-    ((0.75, 0.45, 0.90), (0.25, 0.25, 0.55), (0.60, 0.42, 0.30), (0.12, 0.08, 0.05), None),
-    ((0.98, 0.98, 0.98), (0.15, 0.15, 0.18), (0.95, 0.78, 0.62), (0.55, 0.35, 0.15), (0.20, 0.20, 0.25)),
-    ((0.98, 0.55, 0.20), (0.20, 0.40, 0.30), (0.85, 0.66, 0.50), (0.25, 0.15, 0.10), (0.30, 0.55, 0.95)),
-    ((0.20, 0.30, 0.60), (0.60, 0.50, 0.35), (0.98, 0.86, 0.74), (0.95, 0.85, 0.50), None),
-    ((0.95, 0.45, 0.65), (0.95, 0.95, 0.95), (0.70, 0.50, 0.36), (0.08, 0.05, 0.04), (0.98, 0.98, 0.98)),
-    ((0.30, 0.30, 0.32), (0.10, 0.10, 0.12), (0.92, 0.75, 0.60), (0.70, 0.70, 0.72), (0.85, 0.15, 0.15)),
+    ((0.95, 0.22, 0.20), (0.45, 0.60, 0.88), (0.98, 0.82, 0.68), (0.62, 0.32, 0.12), None),
+    ((0.25, 0.65, 1.00), (0.82, 0.72, 0.50), (0.90, 0.72, 0.56), (0.10, 0.08, 0.06), (0.98, 0.82, 0.10)),
+    ((1.00, 0.80, 0.10), (0.95, 0.95, 0.95), (0.76, 0.55, 0.40), (0.55, 0.30, 0.14), None),
+    ((0.20, 0.80, 0.35), (0.76, 0.76, 0.80), (0.98, 0.85, 0.72), (0.80, 0.50, 0.15), (0.95, 0.25, 0.25)),
+    ((0.74, 0.42, 0.98), (0.50, 0.64, 0.90), (0.60, 0.42, 0.30), (0.92, 0.78, 0.40), None),
+    ((0.97, 0.97, 0.97), (0.88, 0.28, 0.28), (0.95, 0.78, 0.62), (0.55, 0.35, 0.15), (0.95, 0.25, 0.25)),
+    ((1.00, 0.55, 0.10), (0.60, 0.80, 0.58), (0.85, 0.66, 0.50), (0.25, 0.15, 0.10), (0.30, 0.60, 1.00)),
+    ((0.20, 0.85, 0.90), (0.95, 0.85, 0.60), (0.98, 0.86, 0.74), (0.95, 0.80, 0.40), None),
+    ((1.00, 0.50, 0.72), (0.95, 0.95, 0.95), (0.70, 0.50, 0.36), (0.08, 0.05, 0.04), (0.98, 0.98, 0.98)),
+    ((0.68, 0.92, 0.18), (0.70, 0.70, 0.74), (0.92, 0.75, 0.60), (0.70, 0.70, 0.72), (0.85, 0.15, 0.15)),
 ]
+
+
+def person_model(shirt, legs, skin, hair, hat):
+    """One pedestrian facing +x: shoes, legs, a broad torso, sleeves with hands, a big head with hair at the
+    back so the face shows towards the camera."""
+    parts = [mesh("ShoeL", "Box", SHOES, (0.04, 0.04, 0.1), (0.24, 0.08, 0.15)),
+             mesh("ShoeR", "Box", SHOES, (0.04, 0.04, -0.1), (0.24, 0.08, 0.15)),
+             mesh("LegL", "Box", legs, (0, 0.28, 0.1), (0.17, 0.44, 0.16)),
+             mesh("LegR", "Box", legs, (0, 0.28, -0.1), (0.17, 0.44, 0.16)),
+             mesh("Torso", "Box", shirt, (0, 0.73, 0), (0.28, 0.48, 0.48)),
+             mesh("ArmL", "Box", shirt, (0, 0.8, 0.31), (0.15, 0.3, 0.14)),
+             mesh("ArmR", "Box", shirt, (0, 0.8, -0.31), (0.15, 0.3, 0.14)),
+             mesh("HandL", "Box", skin, (0, 0.58, 0.31), (0.12, 0.14, 0.12)),
+             mesh("HandR", "Box", skin, (0, 0.58, -0.31), (0.12, 0.14, 0.12)),
+             mesh("Head", "Sphere", skin, (0.02, 1.16, 0), (0.4, 0.4, 0.4)),
+             mesh("Hair", "Sphere", hair, (-0.06, 1.23, 0), (0.38, 0.28, 0.42))]
+    if hat:
+        parts.append(mesh("Hat", "Cylinder", hat, (-0.02, 1.37, 0), (0.44, 0.08, 0.44)))
+    return group("Model", parts, rot=(0, -90, 0), scale=(PERSON_SCALE,) * 3)
 
 
 def people():
     template("%s/Person/PackPerson.json" % PREFABS, {
         "name": "PackPerson", "tag": "Person", "layer": "Person",
         "components": [collider((0.6, 1.4, 0.6), (0, 0.7, 0))]})
-    for i, (shirt, legs, skin, hair, hat) in enumerate(PEOPLE, start=1):
-        parts = [mesh("LegL", "Box", legs, (0, 0.25, 0.1), (0.16, 0.5, 0.16)),
-                 mesh("LegR", "Box", legs, (0, 0.25, -0.1), (0.16, 0.5, 0.16)),
-                 mesh("Torso", "Box", shirt, (0, 0.72, 0), (0.26, 0.46, 0.44)),
-                 mesh("ArmL", "Box", shirt, (0, 0.72, 0.28), (0.13, 0.42, 0.12)),
-                 mesh("ArmR", "Box", shirt, (0, 0.72, -0.28), (0.13, 0.42, 0.12)),
-                 mesh("Head", "Sphere", skin, (0, 1.1, 0), (0.3, 0.3, 0.3)),
-                 mesh("Hair", "Sphere", hair, (-0.03, 1.16, 0), (0.31, 0.2, 0.31))]
-        if hat:
-            parts.append(mesh("Hat", "Cylinder", hat, (0, 1.27, 0), (0.34, 0.08, 0.34)))
-        model = group("Model", parts, rot=(0, -90, 0))
-        template("%s/Person/PackPerson%d.json" % (PREFABS, i), {"name": "PackPerson%d" % i, "children": [model]})
+    for i, look in enumerate(PEOPLE, start=1):
+        template("%s/Person/PackPerson%d.json" % (PREFABS, i),
+                 {"name": "PackPerson%d" % i, "children": [person_model(*look)]})
 
 
 # ---------------------------------------------------------------- terrain sets
 
 TERRAIN = {
-    "City": dict(ground=(0.50, 0.70, 0.38), lot=(0.42, 0.44, 0.48), road=(0.28, 0.29, 0.32), kerb=(0.80, 0.80, 0.78),
+    # Lots and roads dark under the light paints (see PAINT_FLOOR); the ground around keeps each terrain's look.
+    "City": dict(ground=(0.50, 0.70, 0.38), lot=(0.16, 0.17, 0.19), road=(0.22, 0.23, 0.25), kerb=(0.80, 0.80, 0.78),
                  line=(0.98, 0.98, 0.95), walk=(0.78, 0.76, 0.72)),
-    "Beach": dict(ground=(0.96, 0.86, 0.60), lot=(0.70, 0.66, 0.60), road=(0.36, 0.35, 0.36), kerb=(0.98, 0.96, 0.90),
+    "Beach": dict(ground=(0.96, 0.86, 0.60), lot=(0.24, 0.19, 0.15), road=(0.25, 0.24, 0.25), kerb=(0.98, 0.96, 0.90),
                   line=(0.99, 0.90, 0.40), walk=(0.92, 0.80, 0.58)),
-    "Ice": dict(ground=(0.90, 0.95, 1.00), lot=(0.62, 0.70, 0.80), road=(0.38, 0.42, 0.50), kerb=(0.95, 0.98, 1.00),
+    "Ice": dict(ground=(0.90, 0.95, 1.00), lot=(0.13, 0.17, 0.24), road=(0.20, 0.23, 0.29), kerb=(0.95, 0.98, 1.00),
                 line=(0.90, 0.96, 1.00), walk=(0.82, 0.88, 0.95)),
 }
 
@@ -517,6 +659,10 @@ def scene(camera_table):
         {"type": "SpriteRes", "fields": {"mat_UIGray": "Assets/Quillon/Materials/UIGray.json",
                                            "sp_IcVideo": "Assets/Quillon/GameRes/NormaleRes/UI/Icons/IcVideo.png",
                                            "sp_IcShare": "Assets/Quillon/GameRes/NormaleRes/UI/Icons/IcShare.png",
+                                           # Leaderboard rows, drawn by make_rank_art.py.
+                                           **{"sp_" + n: UI_ART + "Rank/%s.png" % n
+                                              for n in ("ItemBgNum1", "ItemBgNum2", "ItemBgNum3", "ItemBgDefault",
+                                                        "ItemBgNumMy", "avatarDefault")},
                                            # Skin screen and gift boxes, drawn by make_meta_art.py.
                                            "sp_SkinItemSelectedBg": UI_ART + "Skin/ItemSelectedBg.png",
                                            "sp_SkinItemUnSelectedBg": UI_ART + "Skin/ItemUnSelectedBg.png",
@@ -547,6 +693,7 @@ def main():
         for size in ("Big", "Mid", "Small"):
             paints = car_model(s, size)
         car_materials(s, paints)
+    safe_materials()
     for size in ("Big", "Mid", "Small"):
         car_template(size, False)
         car_template(size, True)

@@ -144,6 +144,9 @@ def shapes(tree, axes):
     found = []
 
     def walk(n, offset):
+        # Hidden parts (the roof marks the level switches on) stay out of the picture.
+        if n.get("active", True) is False:
+            return
         pos = [a + b for a, b in zip(offset, n.get("position", [0, 0, 0]))]
         comps = {c["type"]: c.get("fields", {}) for c in n.get("components", [])}
         if "MeshFilter" in comps:

@@ -32,11 +32,12 @@ def add_coin_panel():
     }
 
 
-def switch(name, on, y):
-    """One state of an on/off switch: the button that shows the state and turns it the other way."""
+def switch(name, on, y, active=None):
+    """One state of an on/off switch: the button that shows the state and turns it the other way. The state
+    the panel opens in is the shown one (`active`, by default the "on" state)."""
     color, caption = (GREEN, "已开启") if on else (GREY, "已关闭")
     return button(name, [0.5, 0.5], [130, y], [200, 72], color, 36,
-                  [node("Label", [fill(), text(caption, 30, "#ffffff")])], active=on)
+                  [node("Label", [fill(), text(caption, 30, "#ffffff")])], active=on if active is None else active)
 
 
 def row(caption, y):
@@ -78,25 +79,32 @@ def rect_fill():
 
 def setting_panel():
     children = [
-        ribbon("设置", BLUE, 350),
-        row("音效", 240), switch("SoundOpenBtn", False, 240), switch("SoundCloseBtn", True, 240),
-        row("震动", 140), switch("VibrateOpenBtn", False, 140), switch("VibrateCloseBtn", True, 140),
-        wide_button("ShareBtn", "分享", "#20c997", (-125, 30)),
-        wide_button("SubcribeBtn", "订阅", "#845ef7", (125, 30)),
-        wide_button("YinsiBtn", "隐私政策", "#339af0", (-125, -70)),
-        wide_button("FuwuBtn", "用户协议", "#339af0", (125, -70)),
-        wide_button("DebugAddCoinBtn", "+100000金币", "#495057", (0, -165), active=False),
-        debug_level(-290),
+        ribbon("设置", BLUE, 400),
+        row("音效", 300), switch("SoundOpenBtn", False, 300), switch("SoundCloseBtn", True, 300),
+        row("震动", 210), switch("VibrateOpenBtn", False, 210), switch("VibrateCloseBtn", True, 210),
+        # The colour-blind palette and the replays are off by default: the button that turns each on shows first.
+        row("色盲模式", 120), switch("ColorBlindOpenBtn", False, 120, active=True),
+        switch("ColorBlindCloseBtn", True, 120, active=False),
+        row("录像", 30), switch("ReplayOpenBtn", False, 30, active=True),
+        switch("ReplayCloseBtn", True, 30, active=False),
+        wide_button("ShareBtn", "分享", "#20c997", (-125, -65)),
+        wide_button("SubcribeBtn", "订阅", "#845ef7", (125, -65)),
+        wide_button("YinsiBtn", "隐私政策", "#339af0", (-125, -160)),
+        wide_button("FuwuBtn", "用户协议", "#339af0", (125, -160)),
+        wide_button("DebugAddCoinBtn", "+100000金币", "#495057", (0, -250), active=False),
+        debug_level(-365),
         close_button("BackBtn"),
     ]
     fields = {"backBtn": "Card/BackBtn", "soundOpenBtn": "Card/SoundOpenBtn", "soundCloseBtn": "Card/SoundCloseBtn",
               "vibrateOpenBtn": "Card/VibrateOpenBtn", "vibrateCloseBtn": "Card/VibrateCloseBtn",
+              "colorBlindOpenBtn": "Card/ColorBlindOpenBtn", "colorBlindCloseBtn": "Card/ColorBlindCloseBtn",
+              "replayOpenBtn": "Card/ReplayOpenBtn", "replayCloseBtn": "Card/ReplayCloseBtn",
               "shareBtn": "Card/ShareBtn", "subcribeBtn": "Card/SubcribeBtn", "yinsiBtn": "Card/YinsiBtn",
               "fuwuBtn": "Card/FuwuBtn", "debugAddCoinBtn": "Card/DebugAddCoinBtn"}
     return {
         "kind": "template", "name": "SettingPanel",
         "components": [fill(), {"type": "SettingPanel", "fields": fields}],
-        "children": [dim(), card([600, 780], (0, 0), color=CARD, children=children)],
+        "children": [dim(), card([600, 900], (0, 0), color=CARD, children=children)],
     }
 
 

@@ -58,3 +58,8 @@ add_test(NAME content.assets_reads_the_catalogues
   COMMAND quillon-assets check --root "${CMAKE_CURRENT_SOURCE_DIR}/tools/assets/broken-catalogues")
 set_tests_properties(content.assets_reads_the_catalogues PROPERTIES PASS_REGULAR_EXPRESSION
   "ResList.xml: the root element is \"dat\".*ResQueueList.xml: entry 1 \\(\"WinPanel\"\\): path \"Assets/../WinPanel.json\" leaves.*ManualList.xml: not XML.*PendingResList.xml: cannot be read.*4 errors")
+
+# Contrast: every car paint (each skin's and the colour-blind palette) stands at least 3:1 (WCAG's floor for
+# graphics) from each terrain's lot and road and from every wall part, read from the shipped materials and
+# templates; the table of figures is the test's output. Art from: python3 scripts/make_level_art.py
+add_test(NAME content.car_contrast COMMAND quillon-contrast --root "${QUILLON_ASSETS_DIR}")

@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
+#include "game/city/MyController.h"
 #include "game/hud/HomePanel.h"
 #include "game/platform/HostMessageTarget.h"
 #include "host/HostOverlay.h"
@@ -136,6 +137,12 @@ void DesktopHost::Animate(float, float unscaledDelta) {
     // A second after the puzzle screen is up its level stands, so the board can be saved.
     if (options_.openCity && HomePanel::Instance && ++cityWait_ == kCityWaitFrames)
         HomePanel::Instance->OpenBuild();
+    if (options_.cityView && MyController::Instance && ++cityViewWait_ == kCityViewFrames) {
+        MyController& cam = *MyController::Instance;
+        if (cam.m_rtFocus)
+            cam.m_rtFocus->transform().SetPosition({options_.cityViewX, 0, options_.cityViewZ});
+        cam.m_FocusDistance = options_.cityViewDistance;
+    }
     if (outbox_.empty()) return;
     std::vector<std::string> messages = std::move(outbox_);
     outbox_.clear();

@@ -60,4 +60,7 @@ private:
     int vibrations_ = 0;
     static constexpr int kCityWaitFrames = 60;
     int cityWait_ = 0;
+    /// Frames after the city's camera appears, long enough for its first flight to end.
+    static constexpr int kCityViewFrames = 120;
+    int cityViewWait_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/data/DataMgr.h"
+
 bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, std::string* error) {
     HostOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -31,6 +33,12 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 return false;
             }
             o.serverCa = args[++i];
+        } else if (a == "--record" || a == "--replay") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                *error = a == "--record" ? "--record needs a folder" : "--replay needs a replay file";
+                return false;
+            }
+            (a == "--record" ? o.recordDir : o.replayFile) = args[++i];
         } else if (a == "--assets") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 *error = "--assets needs a folder";
@@ -99,12 +107,38 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 return false;
             }
             o.highQuality = v == "high";
+        } else if (a == "--palette") {
+            const std::string v = i + 1 < args.size() ? args[++i] : "";
+            if (v != "normal" && v != "colorblind") {
+                *error = "--palette needs normal or colorblind";
+                return false;
+            }
+            o.palette = v == "colorblind" ? DataMgr::kPaletteColorBlind : DataMgr::kPaletteNormal;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--showcase") {
             o.showcase = true;
         } else if (a == "--open-city") {
             o.openCity = true;
+        } else if (a == "--city-view") {
+            const std::string v = i + 1 < args.size() ? args[++i] : "";
+            float xyz[3] = {0, 0, 0};
+            const char* at = v.data();
+            const char* end = v.data() + v.size();
+            bool ok = !v.empty();
+            for (int k = 0; k < 3 && ok; ++k) {
+                auto r = std::from_chars(at, end, xyz[k]);
+                ok = r.ec == std::errc() && (k < 2 ? r.ptr < end && *r.ptr == ',' : r.ptr == end);
+                at = r.ptr + 1;
+            }
+            if (!ok || xyz[2] < 25 || xyz[2] > 60) {
+                *error = "--city-view needs X,Z,DISTANCE with the distance 25 to 60, such as 24,8,60";
+                return false;
+            }
+            o.cityView = true;
+            o.cityViewX = xyz[0];
+            o.cityViewZ = xyz[1];
+            o.cityViewDistance = xyz[2];
         } else if (a == "--size") {
             const std::string v = i + 1 < args.size() ? args[++i] : "";
             size_t x = v.find('x');
@@ -127,6 +161,11 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
             return false;
         }
     }
+    if (!o.replayFile.empty() && (!o.recordDir.empty() || o.autoplay || o.showcase)) {
+        *error =
+            "--replay plays a recorded run on its own: no --record, --autoplay, --random-play or --showcase";
+        return false;
+    }
     *out = o;
     return true;
 }
@@ -134,9 +173,10 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
 const char* HostOptions::Usage() {
     return "usage: quillon [--log-debug] [--ui-debug] [--quick-video] [--data-dir DIR] [--assets DIR]\n"
            "               [--frames N] [--screenshot FILE] [--headless] [--size WxH] [--quality low|high]\n"
-           "               [--showcase] [--open-city] [--autoplay FROM-TO [--loops N]]\n"
+           "               [--palette normal|colorblind]\n"
+           "               [--showcase] [--open-city [--city-view X,Z,D]] [--autoplay FROM-TO [--loops N]]\n"
            "               [--random-play FROM-TO [--seed N] [--swipes N]]\n"
-           "               [--server URL [--server-ca FILE]]\n"
+           "               [--server URL [--server-ca FILE]] [--record DIR | --replay FILE]\n"
            "  --log-debug    the host reports diagnostics logging on\n"
            "  --ui-debug     the host reports the debug controls on\n"
            "  --quick-video  rewarded videos finish at once\n"
@@ -147,12 +187,16 @@ const char* HostOptions::Usage() {
            "  --headless     no window, no drawing\n"
            "  --size WxH     screen size in pixels (default 720x1280)\n"
            "  --quality low|high  low draws the 3D scene at half size with lighter shadows (default high)\n"
+           "  --palette normal|colorblind  the car palette, stored as the settings switch stores it\n"
            "  --showcase     the renderer's showcase scene instead of the game\n"
            "  --open-city    press the city button once the puzzle screen is up (level 4 on)\n"
+           "  --city-view X,Z,D  then look at the city's point (X, Z) from distance D (25 to 60)\n"
            "  --autoplay FROM-TO     the bot plays the recorded wins of these levels headless\n"
            "  --loops N              times the bot plays through its levels (default 1)\n"
            "  --random-play FROM-TO  the bot plays random swipes, the traffic watched every physics step\n"
            "  --seed N, --swipes N   random play's seed and most swipes a level (default 1 and 30)\n"
+           "  --record DIR   record every level run into DIR, one replay file a run\n"
+           "  --replay FILE  play a recorded run back (headless or in a window) and compare its outcome\n"
            "  --server URL   development only: the game-server exchange talks to URL (quillon-devserver)\n"
            "  --server-ca FILE  trust only this certificate authority for the server\n";
 }

@@ -28,6 +28,9 @@ struct HostOptions {
     bool showcase = false;
     /// Presses the puzzle screen's city button as soon as it is up (for pictures of the city).
     bool openCity = false;
+    /// With openCity: once the city is up, its camera looks at (x, z) from this distance (pictures).
+    bool cityView = false;
+    float cityViewX = 0, cityViewZ = 0, cityViewDistance = 40;
     /// The game's screen in pixels.
     int width = 720;
     int height = 1280;
@@ -40,12 +43,19 @@ struct HostOptions {
     std::string serverCa;
     /// Times the bot plays through its levels.
     int loops = 1;
+    /// Car palette to store before the game starts (DataMgr::kPaletteNormal or kPaletteColorBlind); -1
+    /// keeps the stored one.
+    int palette = -1;
     /// Drawing quality: false draws the 3D pass at half size with a small shadow map (slow machines).
     bool highQuality = true;
     /// The bot plays random swipes instead of the recorded wins, with the traffic watched.
     bool randomPlay = false;
     uint32_t seed = 1;
     int randomSwipes = 30;
+    /// Every level run is recorded into this folder, one replay file a run.
+    std::string recordDir;
+    /// A recorded run to play back instead of a player.
+    std::string replayFile;
 
     /// Reads the switches; false with `error` saying which argument is wrong.
     static bool Parse(const std::vector<std::string>& args, HostOptions* out, std::string* error);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/DataMgr.h"
 #include "host/HostOptions.h"
 
 namespace {
@@ -29,6 +30,19 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
     EXPECT_EQ(plain.width, 720);
     EXPECT_EQ(plain.height, 1280);
     EXPECT_TRUE(plain.highQuality);
+    EXPECT_EQ(plain.palette, -1) << "the stored palette stays unless one is given";
+    HostOptions view;
+    ASSERT_TRUE(HostOptions::Parse({"--open-city", "--city-view", "-12.5,8,60"}, &view, &error)) << error;
+    EXPECT_TRUE(view.cityView);
+    EXPECT_EQ(view.cityViewX, -12.5f);
+    EXPECT_EQ(view.cityViewZ, 8);
+    EXPECT_EQ(view.cityViewDistance, 60);
+    for (auto [name, palette] : {std::pair{"normal", DataMgr::kPaletteNormal},
+                                 std::pair{"colorblind", DataMgr::kPaletteColorBlind}}) {
+        HostOptions p;
+        ASSERT_TRUE(HostOptions::Parse({"--palette", name}, &p, &error)) << error;
+        EXPECT_EQ(p.palette, palette) << name;
+    }
 
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--screenshot"},
                                                 {"--size"},
@@ -38,7 +52,14 @@ TEST(HostOptionsFrontEnd, ScreenshotSizeAndHeadlessSwitches) {
                                                 {"--size", "480x800px"},
                                                 {"--size", "99999x800"},
                                                 {"--quality"},
-                                                {"--quality", "medium"}}) {
+                                                {"--quality", "medium"},
+                                                {"--palette"},
+                                                {"--palette", "grey"},
+                                                {"--city-view"},
+                                                {"--city-view", "24,8"},
+                                                {"--city-view", "24,8,61"},
+                                                {"--city-view", "24,8,60,1"},
+                                                {"--city-view", "a,8,40"}}) {
         HostOptions b;
         std::string why;
         EXPECT_FALSE(HostOptions::Parse(bad, &b, &why)) << bad.back();
@@ -109,14 +130,48 @@ TEST(HostOptionsAutoplay, LevelsAndLoops) {
     }
 }
 
+TEST(HostOptionsReplay, ARecordFolderOrAReplayFilePlayedOnItsOwn) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(HostOptions::Parse({"--record", "runs", "--autoplay", "1-3"}, &o, &error)) << error;
+    EXPECT_EQ(o.recordDir, "runs");
+    ASSERT_TRUE(HostOptions::Parse({"--replay", "a.replay", "--headless"}, &o, &error)) << error;
+    EXPECT_EQ(o.replayFile, "a.replay");
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--record"},
+                                                {"--replay"},
+                                                {"--replay", ""},
+                                                {"--replay", "a.replay", "--record", "runs"},
+                                                {"--replay", "a.replay", "--autoplay", "1-2"}}) {
+        HostOptions refused;
+        std::string why;
+        EXPECT_FALSE(HostOptions::Parse(bad, &refused, &why)) << bad.back();
+        EXPECT_NE(why.find(bad[0]), std::string::npos) << "the message names the switch: " << why;
+    }
+}
+
 TEST(HostOptionsHelp, ListsEverySwitchTheGameTakesAndRefusesOthers) {
     // Each switch with a value it accepts.
-    const std::vector<std::vector<std::string>> switches = {
-        {"--log-debug"},     {"--ui-debug"},       {"--quick-video"},        {"--data-dir", "d"},
-        {"--assets", "a"},   {"--frames", "2"},    {"--headless"},           {"--screenshot", "s.png"},
-        {"--size", "10x10"}, {"--showcase"},       {"--autoplay", "1-2"},    {"--loops", "2"},
-        {"--open-city"},     {"--quality", "low"}, {"--random-play", "1-2"}, {"--seed", "3"},
-        {"--swipes", "4"}};
+    const std::vector<std::vector<std::string>> switches = {{"--log-debug"},
+                                                            {"--ui-debug"},
+                                                            {"--quick-video"},
+                                                            {"--data-dir", "d"},
+                                                            {"--assets", "a"},
+                                                            {"--frames", "2"},
+                                                            {"--headless"},
+                                                            {"--screenshot", "s.png"},
+                                                            {"--size", "10x10"},
+                                                            {"--showcase"},
+                                                            {"--autoplay", "1-2"},
+                                                            {"--loops", "2"},
+                                                            {"--open-city"},
+                                                            {"--quality", "low"},
+                                                            {"--random-play", "1-2"},
+                                                            {"--seed", "3"},
+                                                            {"--swipes", "4"},
+                                                            {"--palette", "colorblind"},
+                                                            {"--record", "runs"},
+                                                            {"--replay", "r.replay"},
+                                                            {"--city-view", "24,8,60"}};
     std::string usage = HostOptions::Usage();
     for (const auto& args : switches) {
         HostOptions o;

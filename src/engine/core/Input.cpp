@@ -24,6 +24,7 @@ void Input::Dispatch() {
                 } else {
                     std::erase(held_, q.key.key);
                 }
+                for (auto* l : std::vector(listeners_)) l->OnKey(q.key);
                 break;
             case Kind::Scroll:
                 for (auto* l : std::vector(listeners_)) l->OnScroll(q.scroll);

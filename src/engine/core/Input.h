@@ -35,6 +35,7 @@ public:
     virtual ~InputListener() = default;
     virtual void OnPointer(const PointerEvent&) {}
     virtual void OnScroll(const ScrollEvent&) {}
+    virtual void OnKey(const KeyEvent&) {}
 };
 
 class Input {
@@ -52,6 +53,8 @@ public:
     void AddListener(InputListener* l) { listeners_.push_back(l); }
     void RemoveListener(InputListener* l) { std::erase(listeners_, l); }
 
+    /// Forgets the events queued for the next dispatch (a replay feeds its own instead).
+    void DropQueued() { queue_.clear(); }
     /// Applies and delivers every queued event (the frame step's input phase).
     void Dispatch();
 

@@ -251,6 +251,7 @@ void World::Deactivated(Object& o) {
 // ---- the frame step ----
 
 void World::Step(float dt) {
+    for (auto* s : std::vector(systems_)) s->BeginFrame(dt);
     ++time.frameCount;
     time.unscaledDelta = dt;
     time.unscaledTime += dt;

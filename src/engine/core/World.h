@@ -40,6 +40,8 @@ struct Time {
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    /// Before anything of a frame step of real time `dt`: the world still stands as the last frame left it.
+    virtual void BeginFrame(float /*dt*/) {}
     /// Inside each physics step, after the components' FixedUpdate.
     virtual void PhysicsStep(float /*dt*/) {}
     /// After routines: scaled and unscaled deltas.
@@ -109,6 +111,9 @@ public:
     /// The world's own system of type T, made from this world on first use; it goes with the world.
     template <class T>
     T& GetSystem();
+    /// Game time gathered toward the next physics step; a replay puts back the phase its recording began at.
+    double FixedPhase() const { return fixedAccumulator_; }
+    void SetFixedPhase(double seconds) { fixedAccumulator_ = seconds; }
     /// Sends OnApplicationPause(paused) to every active component.
     void SetApplicationPaused(bool paused);
 

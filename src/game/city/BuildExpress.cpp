@@ -1,11 +1,12 @@
 #include "game/city/BuildExpress.h"
 
 #include "engine/core/World.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/city/BuildMgr.h"
 #include "game/city/BuildScreenMark.h"
 #include "game/hud/PanelHelpers.h"
+#include "game/traffic/Express.h"
 #include "game/ui/UIMgr.h"
 
 void BuildExpress::StartMove(qe::Object* tra, bool left) {
@@ -18,17 +19,20 @@ void BuildExpress::StartMove(qe::Object* tra, bool left) {
     const std::string face = "ExpressWin" + std::to_string(PanelHelpers::RandomInt(0, kFaces));
     ui->AsyncLoadUIRes(face, UIType::Deep, [self](qe::Object* face) {
         if (!face) return;
+        // The bubble went before its face came: the face goes too, before it is ever drawn.
         if (!self) {
             face->GetWorld()->Destroy(face);
             return;
         }
+        // The face rides in the bubble; it does not follow a car of its own.
+        if (auto* follow = face->GetComponent<Express>()) follow->SetEnabled(false);
         face->SetParent(self.Get(), false);
         face->transform().SetLocalPosition({0, 0, 0});
         if (auto* rect = face->GetComponent<qe::RectTransform>()) {
             rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
             rect->SetAnchoredPosition({0, 0});
         }
-        if (auto* image = face->GetComponent<qe::Image>()) image->SetEnabled(true);
+        for (qe::Graphic* g : face->GetComponentsInChildren<qe::Graphic>(true)) g->SetEnabled(true);
     });
 }
 

@@ -1,12 +1,16 @@
 #include "game/city/BuildMainPanel.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/city/BalloonControl.h"
+#include "game/city/BirdControl.h"
 #include "game/city/BuildApp.h"
+#include "game/city/BuildCarRun.h"
 #include "game/city/BuildItem.h"
 #include "game/city/BuildMgr.h"
+#include "game/city/CutRibbonControl.h"
 #include "game/city/MyController.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/PanelHelpers.h"
@@ -60,15 +64,9 @@ bool Catalogued(const std::string& name) {
     return ResCache::Instance && ResCache::Instance->Contains(name);
 }
 
-void PlaceOnScreen(qe::Object& mark, qe::Object& building) {
-    qe::Camera* cam = qe::Camera::Main(*building.GetWorld());
-    auto* rect = mark.GetComponent<qe::RectTransform>();
-    if (!cam || !rect || cam->ScreenSize().x <= 0) return;
-    qe::Vec3 p = cam->WorldToScreen(building.transform().Position());
-    float k = 720.0f / cam->ScreenSize().x;
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({0, 0});
-    rect->SetAnchoredPosition({p.x * k, p.y * k});
+/// The screen marks of a celebration are placed from the screen's bottom-left corner.
+void AnchorBottomLeft(qe::Object& o) {
+    if (auto* rect = o.GetComponent<qe::RectTransform>()) rect->SetAnchors({0, 0}, {0, 0});
 }
 
 }  // namespace
@@ -171,14 +169,14 @@ qe::Routine BuildMainPanel::CarTraffic() {
 }
 
 void BuildMainPanel::ProduceCar(qe::Vec3 start, bool north) {
-    // A car nobody drives would stand at the lane's end for ever.
-    if (!sCarRun) return;
     std::string name = "BuildRunCar" + std::to_string(PanelHelpers::RandomInt(0, kCarModels));
     Produce(name, BuildApp::place, qe::Ref<qe::Component>(this), [start, north](qe::Object& car) {
         car.transform().SetLocalScale({kCarScale, kCarScale, kCarScale});
         car.transform().SetLocalRotation(qe::FromEuler({0, north ? 0.0f : 180.0f, 0}));
         car.transform().SetLocalPosition(start);
-        if (sCarRun) sCarRun(car, north);
+        auto* run = car.GetComponent<BuildCarRun>();
+        if (!run) run = car.AddComponent<BuildCarRun>();
+        run->CarToMove(north);
     });
 }
 
@@ -190,9 +188,10 @@ qe::Routine BuildMainPanel::Birds() {
 }
 
 void BuildMainPanel::ProduceBird() {
-    if (!sBirdFly) return;
     Produce("FlyBird", BuildApp::place, qe::Ref<qe::Component>(this), [](qe::Object& bird) {
-        if (sBirdFly) sBirdFly(bird);
+        auto* fly = bird.GetComponent<BirdControl>();
+        if (!fly) fly = bird.AddComponent<BirdControl>();
+        fly->RandomStart();
     });
 }
 
@@ -205,15 +204,15 @@ void BuildMainPanel::CutRibbon(int id) {
     Produce(kScissors, &GetObject(), qe::Ref<qe::Component>(this),
             [self, building, id](qe::Object& scissors) {
                 if (SoundMgr::Instance) SoundMgr::Instance->PlayGetAward();
-                if (building) {
-                    PlaceOnScreen(scissors, building->GetObject());
-                    if (sFollowBuild) sFollowBuild(scissors, building->GetObject(), kScissors);
-                }
+                AnchorBottomLeft(scissors);
+                auto* control = scissors.GetComponent<CutRibbonControl>();
+                if (!control) control = scissors.AddComponent<CutRibbonControl>();
+                control->SetData(building ? &building->GetObject() : nullptr);
                 BuildMgr* mgr = BuildApp::GetBuildMgr();
                 bool areaDone = mgr && mgr->CheckSelfAreaFinalUnlock(id);
                 if (areaDone) self->AreaCelebration(id);
                 self->ShowBalloon(id);
-                self->StartRoutine(self->Scissors(qe::Ref<qe::Object>(&scissors), areaDone));
+                self->StartRoutine(self->Scissors(qe::Ref<CutRibbonControl>(control), areaDone));
             });
 }
 
@@ -247,23 +246,32 @@ void BuildMainPanel::ShowBalloon(int id) {
     BuildItem* item = mgr ? mgr->GetBuildItem(id) : nullptr;
     if (!record || !ui || !item) return;
     std::string name = kBalloon + std::to_string(record->buildLockType);
-    // The balloons are the ambience's content; until they are made the cutting goes without them.
-    if (!Catalogued(name)) return;
+    if (!Catalogued(name)) {
+        MyLog::Error(qe::Format("===> 没有气球 {0}", name));
+        return;
+    }
     qe::Ref<qe::Object> building(&item->GetObject());
-    ui->AsyncLoadUIPopRes(name, UIType::Deep, [building, name](qe::Object* balloon) {
-        if (!balloon || !building) return;
+    ui->AsyncLoadUIPopRes(name, UIType::Deep, [building](qe::Object* balloon) {
+        if (!balloon) return;
+        // Balloons for a building that went meanwhile would float over nothing.
+        if (!building) {
+            balloon->GetWorld()->Destroy(balloon);
+            return;
+        }
         balloon->transform().SetLocalPosition({0, 0, 0});
-        PlaceOnScreen(*balloon, *building);
-        if (sFollowBuild) sFollowBuild(*balloon, *building, name);
+        AnchorBottomLeft(*balloon);
+        auto* control = balloon->GetComponent<BalloonControl>();
+        if (!control) control = balloon->AddComponent<BalloonControl>();
+        control->SetData(building.Get());
     });
 }
 
-qe::Routine BuildMainPanel::Scissors(qe::Ref<qe::Object> scissors, bool areaDone) {
+qe::Routine BuildMainPanel::Scissors(qe::Ref<CutRibbonControl> scissors, bool areaDone) {
     co_await qe::WaitSeconds(kScissorsSeconds);
-    if (MyController::Instance) MyController::Instance->SetControl(true);
-    if (!areaDone)
-        if (BuildMgr* mgr = BuildApp::GetBuildMgr()) mgr->RefreshBuildItemForUp();
-    if (scissors) GetWorld().Destroy(scissors.Get());
+    if (scissors)
+        scissors->DestroySelf(areaDone);
+    else
+        CutRibbonControl::Finish(areaDone);
 }
 
 void BuildMainPanel::LineMove(std::deque<BuildItem*> queue) {

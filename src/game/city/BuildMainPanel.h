@@ -16,6 +16,7 @@
 #include "game/shell/Event.h"
 
 class BuildItem;
+class CutRibbonControl;
 
 class BuildMainPanel : public qe::Component {
 public:
@@ -37,13 +38,6 @@ public:
     static constexpr const char* kRibbon = "ColorRibborn";
 
     static inline BuildMainPanel* Instance = nullptr;
-    /// Starts an ambient car on its way (northbound or not); the city ambience sets it.
-    static inline std::function<void(qe::Object& car, bool north)> sCarRun;
-    /// Starts a bird on a random flight; the city ambience sets it.
-    static inline std::function<void(qe::Object& bird)> sBirdFly;
-    /// Keeps a 2D effect (scissors, balloons) over the building it celebrates; the city ambience sets it.
-    static inline std::function<void(qe::Object& effect, qe::Object& building, const std::string& kind)>
-        sFollowBuild;
 
     qe::Ref<qe::Button> returnBtn, changeBtn, coinBtn;
     qe::Ref<qe::Text> buildDes, coinNums;
@@ -72,7 +66,7 @@ private:
     static int RandomDelay();
     qe::Routine CarTraffic();
     qe::Routine Birds();
-    qe::Routine Scissors(qe::Ref<qe::Object> scissors, bool areaDone);
+    qe::Routine Scissors(qe::Ref<CutRibbonControl> scissors, bool areaDone);
     qe::Routine Parade(std::deque<qe::Ref<BuildItem>> queue);
     void ProduceCar(qe::Vec3 start, bool north);
     void ProduceBird();

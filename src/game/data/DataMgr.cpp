@@ -84,6 +84,10 @@ void DataMgr::GetAllSaveData() {
     }
     allIntValue[kSoundSign] = MyWxPrefs::GetInt(kSoundSign, 1);
     allIntValue[kVibrateSign] = MyWxPrefs::GetInt(kVibrateSign, 1);
+    allIntValue[kReplaySign] = MyWxPrefs::GetInt(kReplaySign, 0) == 1 ? 1 : 0;
+    allIntValue[kPaletteSign] = MyWxPrefs::GetInt(kPaletteSign, kPaletteNormal) == kPaletteColorBlind
+                                    ? kPaletteColorBlind
+                                    : kPaletteNormal;
 
     LoadArray(SkinKey(SkinType::Car), kDefaultSkins, _carUnlockArr);
     LoadArray(SkinKey(SkinType::Person), kDefaultSkins, _personUnlockArr);
@@ -209,6 +213,12 @@ int DataMgr::GetSound() const {
 int DataMgr::GetVibrate() const {
     return allIntValue.at(kVibrateSign);
 }
+int DataMgr::GetPalette() const {
+    return allIntValue.at(kPaletteSign);
+}
+int DataMgr::GetReplay() const {
+    return allIntValue.at(kReplaySign);
+}
 
 void DataMgr::SetCoin(int coin) {
     allIntValue[kCoinSign] = coin;
@@ -276,6 +286,16 @@ void DataMgr::SetSound(int open) {
 void DataMgr::SetVibrate(int open) {
     allIntValue[kVibrateSign] = open;
     SaveNormal(kVibrateSign, SaveType::Int);
+}
+
+void DataMgr::SetReplay(int open) {
+    allIntValue[kReplaySign] = open == 1 ? 1 : 0;
+    SaveNormal(kReplaySign, SaveType::Int);
+}
+
+void DataMgr::SetPalette(int palette) {
+    allIntValue[kPaletteSign] = palette == kPaletteColorBlind ? kPaletteColorBlind : kPaletteNormal;
+    SaveNormal(kPaletteSign, SaveType::Int);
 }
 
 void DataMgr::AddCoin(int coin) {

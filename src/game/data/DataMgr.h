@@ -42,6 +42,12 @@ public:
     static constexpr int kSkinCount = 10;
     static constexpr int kTaskCount = 5;
     static constexpr int kGiftCount = 3;
+    /// Car palettes: the skins' own paints, or one safe for colour-blind players.
+    static constexpr int kPaletteNormal = 0;
+    static constexpr int kPaletteColorBlind = 1;
+    static constexpr const char* kPaletteSign = "PaletteSign";
+    /// Whether the desktop records every level run as a replay (off by default).
+    static constexpr const char* kReplaySign = "ReplaySign";
 
     /// Loads every stored value. The deferred task-counter write runs on `frameOwner`'s frames (the
     /// persistent object); without one, or when it cannot run routines, the counters are written at once.
@@ -58,6 +64,10 @@ public:
     void SetLevel(int level);
     void SetSound(int open);
     void SetVibrate(int open);
+    int GetPalette() const;
+    void SetPalette(int palette);
+    int GetReplay() const;
+    void SetReplay(int open);
     /// Adds to the coins, clamped to 0..int max, and re-checks which buildings can now be raised; raises
     /// no coin event.
     void AddCoin(int coin);

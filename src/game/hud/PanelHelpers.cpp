@@ -1,7 +1,5 @@
 #include "game/hud/PanelHelpers.h"
 
-#include <random>
-
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -13,12 +11,12 @@
 #include "game/resources/SpriteRes.h"
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
+#include "game/shell/GameRandom.h"
 #include "game/traffic/Express.h"
 #include "game/ui/UIMgr.h"
 
 int PanelHelpers::RandomInt(int a, int b) {
-    static std::mt19937 rng{std::random_device{}()};
-    return b <= a ? a : std::uniform_int_distribution<int>(a, b - 1)(rng);
+    return GameRandom::Range(a, b);
 }
 
 void PanelHelpers::RandomSetExpress(const std::string& prefix, int count, UIType layer, qe::Object* mount) {

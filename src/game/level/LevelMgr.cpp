@@ -15,12 +15,14 @@
 #include "game/data/DataMgr.h"
 #include "game/hud/LevelHud.h"
 #include "game/level/CameraAdapter.h"
+#include "game/level/CarPaints.h"
 #include "game/level/LevelRules.h"
 #include "game/level/LevelTypes.h"
 #include "game/resources/ManualCache.h"
 #include "game/resources/ResMgr.h"
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
+#include "game/shell/GameRandom.h"
 #include "game/shell/MyUtils.h"
 #include "game/traffic/Car.h"
 #include "game/traffic/ControlPole.h"
@@ -44,16 +46,19 @@ struct CarKind {
     const char* templateName;
     std::vector<Vec3> LevelDataSO::*list;
     const char* modelPrefix;
+    CarScale scale;
+    MoveType axis;
 };
 
 // Order fixes the cars' ids: long, then middle, then small; along x before along z.
 const CarKind kCarKinds[] = {
-    {"RightBigCarPack", &LevelDataSO::carBigRightList, "PackBigCar"},
-    {"DownBigCarPack", &LevelDataSO::carBigDownList, "PackBigCar"},
-    {"RightMidCarPack", &LevelDataSO::carMidRightList, "PackMidCar"},
-    {"DownMidCarPack", &LevelDataSO::carMidDownList, "PackMidCar"},
-    {"RightSmallCarPack", &LevelDataSO::carSmallRightList, "PackSmallCar"},
-    {"DownSmallCarPack", &LevelDataSO::carSmallDownList, "PackSmallCar"},
+    {"RightBigCarPack", &LevelDataSO::carBigRightList, "PackBigCar", CarScale::Big, MoveType::Horizontal},
+    {"DownBigCarPack", &LevelDataSO::carBigDownList, "PackBigCar", CarScale::Big, MoveType::Vertical},
+    {"RightMidCarPack", &LevelDataSO::carMidRightList, "PackMidCar", CarScale::Mid, MoveType::Horizontal},
+    {"DownMidCarPack", &LevelDataSO::carMidDownList, "PackMidCar", CarScale::Mid, MoveType::Vertical},
+    {"RightSmallCarPack", &LevelDataSO::carSmallRightList, "PackSmallCar", CarScale::Small,
+     MoveType::Horizontal},
+    {"DownSmallCarPack", &LevelDataSO::carSmallDownList, "PackSmallCar", CarScale::Small, MoveType::Vertical},
 };
 
 const char* ModelPrefix(CarScale scale) {
@@ -132,6 +137,8 @@ void LevelMgr::LoadLevel() {
         qe::Log::Error("LoadLevel: the puzzle scene has no player data or application object");
         return;
     }
+    GameRandom::Seed(GameRandom::SeedFor(player->GetPlayLevel(), ++sRuns));
+    if (sRunStarting) sRunStarting(*this);
     int n = DontDestroy::CalculateLoadedLevel(player->GetPlayLevel(), 2);
     // A file that does not read or breaks the lot rules would build a level no one can trust: it is
     // skipped, and the player goes on with the next.
@@ -177,11 +184,14 @@ void LevelMgr::LoadLevel() {
     qe::Object* root = World().CreateObject(qe::Format("Level{0}", n));
     abandoned = false;
     nowLevelObj = root;
+    carPaints_.clear();
     if (player->GetSaveTemp()) {
+        carPaints_ = SavedPaints();
         int k = 0;
         data = std::make_shared<LevelDataSO>(GetNewLevelData(*data, k));
         if (k > 0) nowCarNums = k;
     }
+    if (carPaints_.size() != size_t(data->CountCars())) carPaints_ = CarPaints::Assign(*data);
     Data d = data;
     const qe::Vec4& in = d->inLayout;
     qe::Object* center = root->CreateChild("CenterObj");
@@ -468,18 +478,43 @@ void LevelMgr::LoadCarMaterials() {
     ManualCache* manual = ManualCache::Instance;
     carMats_.clear();
     int n = Player()->CarIndex() + 1;
+    bool safe = Player()->GetPalette() == DataMgr::kPaletteColorBlind;
     for (int i = 0; i < kCarMaterials; ++i) {
-        std::string name = qe::Format("Car{0}_{1}", n, i);
+        std::string name = safe ? qe::Format("CarSafe_{0}", i) : qe::Format("Car{0}_{1}", n, i);
         if (auto m = manual->SyncGetMat(name)) carMats_.push_back(ToMaterial(*m, name));
     }
 }
 
-void LevelMgr::PaintModel(qe::Object* model) {
+void LevelMgr::PaintModel(qe::Object* model, int slot) {
     qe::Object* body = FirstChild(model);
-    if (!body || carMats_.empty()) return;
-    if (auto* r = body->GetComponent<qe::MeshRenderer>()) {
-        std::uniform_int_distribution<size_t> pick(0, carMats_.size() - 1);
-        r->material = carMats_[pick(random_)];
+    if (!body || carMats_.size() != size_t(kCarMaterials) || slot < 0 || slot >= kCarMaterials) return;
+    if (auto* r = body->GetComponent<qe::MeshRenderer>()) r->material = carMats_[size_t(slot)];
+    if (qe::Object* marks = model->Find("Marks"))
+        for (size_t i = 0; i < marks->ChildCount(); ++i) marks->Child(i)->SetActive(int(i) == slot);
+}
+
+std::vector<int> LevelMgr::SavedPaints() const {
+    DataMgr* player = Player();
+    if (!player) return {};
+    std::vector<int> slots;
+    for (const CarKind& kind : kCarKinds)
+        for (const CarTempData& car : player->GetSaveTempCars())
+            if (car.scale == kind.scale && car.canMove == kind.axis) {
+                if (car.paint < 0) return {};
+                slots.push_back(car.paint);
+            }
+    return slots;
+}
+
+void LevelMgr::RepaintCars() {
+    qe::Object* par = allCarPar.Get();
+    if (!par || !ManualCache::Instance || !Player()) return;
+    LoadCarMaterials();
+    for (size_t i = 0; i < par->ChildCount(); ++i) {
+        qe::Object* body = FirstChild(par->Child(i));
+        Car* car = body ? body->GetComponent<Car>() : nullptr;
+        qe::Object* realCar = car ? body->FindDeep(Car::kRealCar) : nullptr;
+        if (qe::Object* model = realCar ? FirstChild(realCar) : nullptr) PaintModel(model, car->paint);
     }
 }
 
@@ -511,6 +546,8 @@ void LevelMgr::CarStep(const Data& data) {
 void LevelMgr::ProduceCar(const std::vector<Vec3>& carList, qe::Object* par, const qe::TemplateAsset& res,
                           const std::string& name, const qe::TemplateAsset& realCarRes) {
     for (size_t i = 0; i < carList.size(); ++i) {
+        // Cars are numbered in the order they are made (SetAllCarId).
+        size_t id = par->ChildCount();
         qe::Object* pack = Spawn(res, par, carList[i]);
         pack->SetName(name + std::to_string(i));
         qe::Object* realCar = FirstChild(pack) ? FirstChild(pack)->FindDeep(Car::kRealCar) : nullptr;
@@ -520,16 +557,17 @@ void LevelMgr::ProduceCar(const std::vector<Vec3>& carList, qe::Object* par, con
         }
         qe::Object* model = Spawn(realCarRes, realCar, {0, 0, 0});
         model->transform().SetLocalRotation(qe::Quat(1, 0, 0, 0));
-        PaintModel(model);
+        int slot = id < carPaints_.size() ? carPaints_[id] : 0;
+        if (Car* car = FirstChild(pack)->GetComponent<Car>()) car->paint = slot;
+        PaintModel(model, slot);
     }
 }
 
 qe::Routine LevelMgr::ProduceObstacle(qe::Ref<qe::Object> obstaclePar, Data data) {
     while (computeAllSuccessOb < int(obstacleResArray.size())) co_await qe::WaitSeconds(kObstacleWait);
     if (!obstaclePar) co_return;
-    std::uniform_int_distribution<size_t> pick(0, obstacleResArray.size() - 1);
     for (const Vec3& p : data->obstacleOneOneList) {
-        const auto& tpl = obstacleResArray[pick(random_)];
+        const auto& tpl = obstacleResArray[size_t(GameRandom::Range(0, int(obstacleResArray.size())))];
         if (tpl) Spawn(*tpl, obstaclePar.Get(), p, Vec3(kObstacleScale));
     }
 }
@@ -624,7 +662,7 @@ void LevelMgr::SetAllCar() {
                     ManualCache::Instance->SyncGet(qe::Format("{0}{1}", ModelPrefix(car->carScale), n));
                 qe::Object* m = Spawn(*model, realCar, {0, 0, 0});
                 m->transform().SetLocalRotation(qe::Quat(1, 0, 0, 0));
-                PaintModel(m);
+                PaintModel(m, car->paint);
             }
         }));
 }

@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -66,10 +65,17 @@ public:
 
     /// Builds the player's current level.
     void LoadLevel();
+    /// Told as each level run begins, before anything of it is built or drawn (the run's random draws are
+    /// seeded by then): the replay recorder and player hang here.
+    static inline std::function<void(LevelMgr&)> sRunStarting;
+    /// Level runs begun in this process; with the level number it seeds each run's draws.
+    static inline uint64_t sRuns = 0;
     /// Play-area bounds: x smallest scene x, y largest x, z smallest z, w largest z.
     qe::Vec4 GetOutValue() const { return outValue; }
     /// New car models and paints for the selected car skin on every car still standing.
     void SetAllCar();
+    /// Every car standing takes its paint from the selected palette; slots and roof marks stay.
+    void RepaintCars();
     /// The selected pedestrian skin on every pedestrian.
     void SetAllPerson();
     /// The selected trail on every car that shows one.
@@ -196,9 +202,13 @@ private:
     void PersonStep(const Data& data, const qe::TemplateAsset& personPack, const qe::TemplateAsset& model);
     void SetAllCarId(qe::Object* root);
     void AdjustCamera(qe::Object* tLevel, qe::Object* tCenter, qe::Object* tRightTop);
-    /// The seven paints of the selected car skin.
+    /// The seven paints of the selected car skin, or the colour-blind palette when that is chosen.
     void LoadCarMaterials();
-    void PaintModel(qe::Object* model);
+    /// Paint slot `slot` on a car model, and the roof mark that goes with it.
+    void PaintModel(qe::Object* model, int slot);
+    /// The slots of the saved board's cars in the order the rebuilt level numbers them; empty when a
+    /// saved car has none.
+    std::vector<int> SavedPaints() const;
     std::map<int, qe::Ref<Car>>* MovingCars(int type);
     qe::Routine LateOpenWin();
 
@@ -217,8 +227,8 @@ private:
     qe::Routine HintWhenResting(qe::Ref<qe::Object> level);
     void ShowHintNow();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::mt19937 random_{20261222u};
     std::vector<std::shared_ptr<qe::Material>> carMats_;
+    std::vector<int> carPaints_;  ///< slot of each car, by id
     qe::Tween cameraFlight_;
     qe::RoutineHandle obstacleRoutine_;
 };

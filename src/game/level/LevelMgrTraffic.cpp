@@ -17,6 +17,7 @@
 #include "game/platform/UMengReport.h"
 #include "game/shell/App.h"
 #include "game/shell/DontDestroy.h"
+#include "game/shell/GameRandom.h"
 #include "game/traffic/ArrowPop.h"
 #include "game/traffic/Car.h"
 #include "game/traffic/CarBounce.h"
@@ -167,7 +168,7 @@ void LevelMgr::RemoveCar(bool removeObj, int id) {
         return;
     }
     if (canRemoveList.empty()) return;
-    size_t pick = std::uniform_int_distribution<size_t>(0, canRemoveList.size() - 1)(random_);
+    size_t pick = size_t(GameRandom::Range(0, int(canRemoveList.size())));
     qe::Ref<Car> car = canRemoveList[pick];
     canRemoveList.erase(canRemoveList.begin() + long(pick));
     if (Car* c = car.Get()) c->SetInvincible();
@@ -311,7 +312,7 @@ std::vector<CarTempData> LevelMgr::GetAllInParkMoveData(int& otherWalk) {
     otherWalk = 0;
     for (Car* car : LevelCars()) {
         if (car->parkState != CarParkState::InPark) continue;
-        CarTempData record{car->canMove, car->carScale, car->transform().Position()};
+        CarTempData record{car->canMove, car->carScale, car->transform().Position(), car->paint};
         if (car->isMove) {
             ++otherWalk;
             record.pos = car->lastStopPos;

@@ -1,9 +1,13 @@
 #include "game/level/LevelSolver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <queue>
 #include <unordered_map>
+
+#include "game/level/LevelSearchBoard.h"
+#include "game/level/LevelStateTable.h"
 
 namespace {
 
@@ -16,54 +20,12 @@ SwipeDir Backward(const BoardCar& c) {
     return c.vertical ? SwipeDir::Down : SwipeDir::Left;
 }
 
-constexpr int kDead = std::numeric_limits<int>::max() / 2;
-
-// A side bump may come up while cars only leave: some car on an edge cell has a car of the other axis in the
-// row right ahead of it.
-bool MayBump(const LevelBoard& board) {
-    for (int car = 0; car < int(board.Cars().size()); ++car) {
-        const BoardCar& c = board.Cars()[size_t(car)];
-        if (c.out) continue;
-        int low = c.vertical ? c.z : c.x, limit = c.vertical ? board.Height() : board.Width();
-        int lane = c.vertical ? c.x : c.z;
-        for (int front : {low == 0 ? low + c.length : -1, low + c.length == limit ? low - 1 : -1}) {
-            if (front < 0 || front >= limit) continue;
-            for (int k = 0; k < 2; ++k) {
-                int other = c.vertical ? board.CarAt(lane + k, front) : board.CarAt(front, lane + k);
-                if (other >= 0 && board.Cars()[size_t(other)].vertical != c.vertical) return true;
-            }
-        }
-    }
-    return false;
-}
-
-// Cars left, plus one when swipes that take cars out can no longer empty the lot on their own. Straight
-// exits only free lanes, so taking them greedily settles that; a side bump can vanish when its blocker
-// goes first, so while one may come up the estimate claims no more than the cars left.
-int Estimate(const LevelBoard& board) {
-    if (board.IsLocked()) return kDead;
-    LevelBoard copy = board;
-    for (bool progress = true; progress;) {
-        progress = false;
-        for (int car = 0; car < int(copy.Cars().size()); ++car) {
-            if (copy.Cars()[size_t(car)].out) continue;
-            for (SwipeDir dir : {Forward(copy.Cars()[size_t(car)]), Backward(copy.Cars()[size_t(car)])}) {
-                LevelBoard::SwipeResult r = copy.Probe(car, dir);
-                if (r.outcome != LevelBoard::Outcome::Left || r.sideBump) continue;
-                copy.Swipe(car, dir);
-                progress = true;
-                break;
-            }
-        }
-    }
-    return board.CarsLeft() + (copy.Won() || MayBump(board) ? 0 : 1);
-}
-
 struct Node {
-    std::string key;
-    int parent;
+    int32_t state;
+    int32_t parent;
+    int32_t g;
     SwipeMove move;
-    int g;
+    bool superseded;  ///< the state was reached again in fewer swipes
 };
 
 struct SearchOutcome {
@@ -73,52 +35,124 @@ struct SearchOutcome {
     size_t expanded = 0;
 };
 
+// Nodes waiting, cheapest estimate first, then the deepest, then the oldest: one first-in first-out bucket
+// per (f, g), as estimates and depths are small numbers.
+struct OpenList {
+    struct Bucket {
+        std::vector<int32_t> nodes;
+        size_t head = 0;
+    };
+    struct Tier {
+        std::vector<Bucket> byDepth;
+        int deepest = -1;
+        size_t count = 0;
+    };
+    std::vector<Tier> byEstimate;
+    size_t minEstimate = 0;
+    size_t count = 0;
+
+    void Push(int f, int g, int32_t node) {
+        if (byEstimate.size() <= size_t(f)) byEstimate.resize(size_t(f) + 1);
+        Tier& e = byEstimate[size_t(f)];
+        if (e.byDepth.size() <= size_t(g)) e.byDepth.resize(size_t(g) + 1);
+        e.byDepth[size_t(g)].nodes.push_back(node);
+        e.deepest = std::max(e.deepest, g);
+        ++e.count;
+        ++count;
+        minEstimate = std::min(minEstimate, size_t(f));
+    }
+    int32_t Pop(int& f) {
+        while (byEstimate[minEstimate].count == 0) ++minEstimate;
+        Tier& e = byEstimate[minEstimate];
+        while (e.byDepth[size_t(e.deepest)].head == e.byDepth[size_t(e.deepest)].nodes.size()) --e.deepest;
+        Bucket& b = e.byDepth[size_t(e.deepest)];
+        int32_t node = b.nodes[b.head++];
+        if (b.head == b.nodes.size()) b.nodes.clear(), b.head = 0;
+        --e.count;
+        --count;
+        f = int(minEstimate);
+        return node;
+    }
+};
+
 // A* with an estimate that never overshoots and drops by at most one per swipe, so the first win is the
-// shortest.
+// shortest. Nothing the search reaches is locked when the start is not: no car passes a wall, cars of one
+// axis in shared lanes never pass each other, and cars leaving only lift locks.
 SearchOutcome ExactSearch(const LevelBoard& start, size_t maxStates) {
     SearchOutcome out;
+    LevelSearchBoard board(start);
+    int words = board.KeyWords();
+    LevelStateTable states(words);
+    struct Child {
+        int car;
+        int place;
+        SwipeDir dir;
+        uint64_t hash;
+    };
+    std::vector<Child> children(size_t(board.CarCount()) * 2);
+    std::vector<uint64_t> key(size_t(words), 0), childKeys(children.size() * size_t(words), 0);
     std::vector<Node> nodes;
-    std::unordered_map<std::string, int> bestG;
-    using Entry = std::tuple<int, int, int>;  // f, -g, node
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    nodes.push_back({start.Key(), -1, {}, 0});
-    bestG[start.Key()] = 0;
-    open.push({Estimate(start), 0, 0});
-    while (!open.empty()) {
-        auto [f, negG, id] = open.top();
-        open.pop();
-        if (nodes[size_t(id)].g != -negG || bestG[nodes[size_t(id)].key] < -negG) continue;
+    std::vector<int32_t> best;  // per state, the node that reached it in the fewest swipes
+    OpenList open;
+    maxStates = std::min(maxStates, size_t(std::numeric_limits<int32_t>::max() / 2));
+    board.Pack(key.data());
+    nodes.push_back({states.Insert(key.data(), states.Hash(key.data())).state, -1, 0, {}, false});
+    best.push_back(0);
+    open.Push(board.Estimate(), 0, 0);
+    while (open.count > 0) {
+        int f = 0;
+        int32_t id = open.Pop(f);
+        const Node node = nodes[size_t(id)];
+        if (node.superseded) continue;
         if (nodes.size() > maxStates) {
             out.lowerBound = f;
             return out;
         }
-        LevelBoard board = start;
-        board.Restore(nodes[size_t(id)].key);
-        if (board.Won()) {
+        std::copy_n(states.Key(node.state), words, key.data());
+        board.Unpack(key.data());
+        if (board.CarsLeft() == 0) {
             out.found = true;
-            out.lowerBound = nodes[size_t(id)].g;
-            for (int n = id; nodes[size_t(n)].parent >= 0; n = nodes[size_t(n)].parent)
-                out.moves.insert(out.moves.begin(), nodes[size_t(n)].move);
+            out.lowerBound = node.g;
+            for (int32_t n = id; nodes[size_t(n)].parent >= 0; n = nodes[size_t(n)].parent)
+                out.moves.push_back(nodes[size_t(n)].move);
+            std::reverse(out.moves.begin(), out.moves.end());
             return out;
         }
         ++out.expanded;
-        int g = nodes[size_t(id)].g + 1;
-        for (int car = 0; car < int(board.Cars().size()); ++car) {
-            const BoardCar& c = board.Cars()[size_t(car)];
-            if (c.out) continue;
-            for (SwipeDir dir : {Forward(c), Backward(c)}) {
-                if (board.Probe(car, dir).outcome == LevelBoard::Outcome::Blocked) continue;
-                LevelBoard next = board;
-                next.Swipe(car, dir);
-                std::string key = next.Key();
-                auto it = bestG.find(key);
-                if (it != bestG.end() && it->second <= g) continue;
-                bestG[key] = g;
-                int h = Estimate(next);
-                if (h >= kDead) continue;
-                nodes.push_back({std::move(key), id, {car, dir}, g});
-                open.push({g + h, -g, int(nodes.size()) - 1});
+        // Every swipe's state first, so that the table's memory is fetched for all of them at once.
+        size_t count = 0;
+        for (int car = 0; car < board.CarCount(); ++car) {
+            if (board.Place(car) == LevelSearchBoard::kOut) continue;
+            for (bool forward : {true, false}) {
+                int place = 0;
+                if (!board.Probe(car, forward, place)) continue;
+                uint64_t* child = &childKeys[count * size_t(words)];
+                std::copy(key.begin(), key.end(), child);
+                board.SetPlace(child, car, place);
+                SwipeDir dir = board.Vertical(car) ? (forward ? SwipeDir::Up : SwipeDir::Down)
+                                                   : (forward ? SwipeDir::Right : SwipeDir::Left);
+                children[count] = {car, place, dir, states.Hash(child)};
+                states.Prefetch(children[count].hash);
+                ++count;
             }
+        }
+        int g = node.g + 1;
+        for (size_t i = 0; i < count; ++i) {
+            const Child& c = children[i];
+            LevelStateTable::Entry e = states.Insert(&childKeys[i * size_t(words)], c.hash);
+            if (!e.added && int(e.Value()) <= g) continue;
+            e.SetValue(uint32_t(g));
+            int32_t next = int32_t(nodes.size());
+            if (e.added)
+                best.push_back(next);
+            else
+                nodes[size_t(best[size_t(e.state)])].superseded = true, best[size_t(e.state)] = next;
+            int from = board.Place(c.car);
+            board.Move(c.car, c.place);
+            int h = board.Estimate();
+            board.Move(c.car, from);
+            nodes.push_back({e.state, id, g, {c.car, c.dir}, false});
+            open.Push(g + h, g, next);
         }
     }
     out.lowerBound = std::numeric_limits<int>::max();  // no win at all
@@ -187,7 +221,7 @@ SolveResult LevelSolver::Solve(const LevelBoard& board, const SolveOptions& opti
         r.method = "locked";
         return r;
     }
-    r.lowerBound = Estimate(board);
+    r.lowerBound = LevelSearchBoard(board).Estimate();
     LevelBoard greedy = board;
     TakeOutFreeCars(greedy, &r.moves);
     if (greedy.Won()) {

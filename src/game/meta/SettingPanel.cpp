@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/PanelOpener.h"
+#include "game/level/LevelMgr.h"
 #include "game/online/SubcribeDialog.h"
 #include "game/platform/MyAndroid.h"
 #include "game/platform/SoundMgr.h"
@@ -32,6 +33,10 @@ void SettingPanel::OnCreate() {
     UIExtend::Excute(soundCloseBtn.Get(), call([](SettingPanel& p) { p.ChangeSoundState(false); }));
     UIExtend::Excute(vibrateOpenBtn.Get(), call([](SettingPanel& p) { p.ChangeVibrateState(true); }));
     UIExtend::Excute(vibrateCloseBtn.Get(), call([](SettingPanel& p) { p.ChangeVibrateState(false); }));
+    UIExtend::Excute(colorBlindOpenBtn.Get(), call([](SettingPanel& p) { p.ChangePaletteState(true); }));
+    UIExtend::Excute(colorBlindCloseBtn.Get(), call([](SettingPanel& p) { p.ChangePaletteState(false); }));
+    UIExtend::Excute(replayOpenBtn.Get(), call([](SettingPanel& p) { p.ChangeReplayState(true); }));
+    UIExtend::Excute(replayCloseBtn.Get(), call([](SettingPanel& p) { p.ChangeReplayState(false); }));
     // These play the button sound themselves.
     const std::pair<qe::Button*, void (SettingPanel::*)()> own[] = {
         {shareBtn.Get(), &SettingPanel::Btn_Share},
@@ -53,6 +58,9 @@ void SettingPanel::OnStart() {
     DataMgr* data = App::DataMgr();
     ShowSwitch(soundOpenBtn.Get(), soundCloseBtn.Get(), data && data->GetSound() == 1);
     ShowSwitch(vibrateOpenBtn.Get(), vibrateCloseBtn.Get(), data && data->GetVibrate() == 1);
+    ShowSwitch(colorBlindOpenBtn.Get(), colorBlindCloseBtn.Get(),
+               data && data->GetPalette() == DataMgr::kPaletteColorBlind);
+    ShowSwitch(replayOpenBtn.Get(), replayCloseBtn.Get(), data && data->GetReplay() == 1);
     if (debugAddCoinBtn) debugAddCoinBtn->GetObject().SetActive(DontDestroy::bUIDebug);
     qe::Object& root = GetObject();
     root.transform().SetLocalScale({0, 0, 0});
@@ -79,6 +87,18 @@ void SettingPanel::ChangeSoundState(bool open) {
 void SettingPanel::ChangeVibrateState(bool open) {
     ShowSwitch(vibrateOpenBtn.Get(), vibrateCloseBtn.Get(), open);
     if (DataMgr* data = App::DataMgr()) data->SetVibrate(open ? 1 : 0);
+}
+
+void SettingPanel::ChangePaletteState(bool colorBlind) {
+    ShowSwitch(colorBlindOpenBtn.Get(), colorBlindCloseBtn.Get(), colorBlind);
+    if (DataMgr* data = App::DataMgr())
+        data->SetPalette(colorBlind ? DataMgr::kPaletteColorBlind : DataMgr::kPaletteNormal);
+    if (LevelMgr* level = App::GetLevelMgr()) level->RepaintCars();
+}
+
+void SettingPanel::ChangeReplayState(bool open) {
+    ShowSwitch(replayOpenBtn.Get(), replayCloseBtn.Get(), open);
+    if (DataMgr* data = App::DataMgr()) data->SetReplay(open ? 1 : 0);
 }
 
 void SettingPanel::Close() {

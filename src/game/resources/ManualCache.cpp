@@ -1,5 +1,6 @@
 #include "game/resources/ManualCache.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/assets/AssetLoader.h"
@@ -39,6 +40,8 @@ std::vector<std::string> ManualCache::GetCarResKeys(int carIndex) {
     for (const char* pattern : {"PackBigCar{0}", "PackMidCar{0}", "PackSmallCar{0}"})
         names.push_back(qe::Format(pattern, n));
     for (int i = 0; i < 7; ++i) names.push_back(qe::Format("Car{0}_{1}", n, i));
+    // The colour-blind palette serves every skin, so a switch in the settings needs no load.
+    for (int i = 0; i < 7; ++i) names.push_back(qe::Format("CarSafe_{0}", i));
     return names;
 }
 
@@ -98,7 +101,12 @@ void ManualCache::LoadCarRes(int carIndex, std::function<void()> cb) {
         self->_curLoadedCarIndex = carIndex;
         if (cb) cb();
         if (self && self->_oldLoadedCarIndex >= 0 && self->_oldLoadedCarIndex != self->_curLoadedCarIndex) {
-            self->ReleaseAll(GetCarResKeys(self->_oldLoadedCarIndex));
+            // What both sets share (the colour-blind paints) stays.
+            std::vector<std::string> old = GetCarResKeys(self->_oldLoadedCarIndex);
+            std::vector<std::string> kept = GetCarResKeys(self->_curLoadedCarIndex);
+            std::erase_if(old,
+                          [&](const std::string& n) { return std::ranges::find(kept, n) != kept.end(); });
+            self->ReleaseAll(old);
             self->_oldLoadedCarIndex = -1;
         }
     });

@@ -36,6 +36,11 @@ public:
     void ReleaseBuildCityRes();
 
     bool Contains(const std::string& name) const { return m_dict.contains(name); }
+    /// The key of a manual-list name, or "" for a name not in the list.
+    std::string KeyOf(const std::string& name) const {
+        auto it = m_dict.find(name);
+        return it == m_dict.end() ? std::string() : it->second;
+    }
     /// What is wrong with the list, when it did not read; empty when it did.
     const std::string& CatalogFault() const { return fault_; }
     int CurLoadedCarIndex() const { return _curLoadedCarIndex; }

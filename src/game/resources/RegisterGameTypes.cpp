@@ -1,6 +1,10 @@
 #include "game/resources/RegisterGameTypes.h"
 
+#include "game/city/Balloon.h"
+#include "game/city/BalloonControl.h"
+#include "game/city/BirdControl.h"
 #include "game/city/BuildApp.h"
+#include "game/city/BuildCarRun.h"
 #include "game/city/BuildExpress.h"
 #include "game/city/BuildFrontPanel.h"
 #include "game/city/BuildItem.h"
@@ -8,7 +12,9 @@
 #include "game/city/BuildMainPanel.h"
 #include "game/city/BuildSelectPanel.h"
 #include "game/city/BuildUpPanel.h"
+#include "game/city/CloudControl.h"
 #include "game/city/ControlCamera.h"
+#include "game/city/CutRibbonControl.h"
 #include "game/city/EmptyGraphic.h"
 #include "game/city/FingerControl.h"
 #include "game/city/ForOpenBuildGuidePanel.h"
@@ -16,6 +22,8 @@
 #include "game/city/IgnoreEventRaycast.h"
 #include "game/city/MyController.h"
 #include "game/city/PenetrateMask.h"
+#include "game/city/SeaWave.h"
+#include "game/city/SeaWave1.h"
 #include "game/city/UpSignControl.h"
 #include "game/diagnostics/DiagnosticsTypes.h"
 #include "game/hud/FailNextPanel.h"
@@ -147,6 +155,18 @@ void RegisterGameTypes(qe::TypeRegistry& types) {
     types.RegisterComponent<BuildFrontPanel>("BuildFrontPanel")
         .Field("m_ObjBigWhite", &BuildFrontPanel::m_ObjBigWhite)
         .Field("mainImg", &BuildFrontPanel::mainImg);
+
+    // The city's ambience: birds, clouds, surf and the cars on the avenues.
+    types.RegisterComponent<BirdControl>("BirdControl");
+    types.RegisterComponent<CloudControl>("CloudControl");
+    types.RegisterComponent<SeaWave>("SeaWave");
+    types.RegisterComponent<SeaWave1>("SeaWave1");
+    types.RegisterComponent<BuildCarRun>("BuildCarRun");
+
+    // The celebration of a finished building: the scissors and the balloons over it.
+    types.RegisterComponent<CutRibbonControl>("CutRibbonControl");
+    types.RegisterComponent<BalloonControl>("BalloonControl");
+    types.RegisterComponent<Balloon>("Balloon").Field("time", &Balloon::time);
 
     // The city's first-visit guide overlay.
     types.RegisterComponent<GuidePanel>("GuidePanel")

@@ -40,6 +40,8 @@ public:
     CarScale carScale = CarScale::Big;
 
     int id = 0;
+    /// Paint slot 0..6 the level gave this car; its roof mark goes with it.
+    int paint = 0;
     bool isMove = false;
     CarParkState parkState = CarParkState::InPark;
     CarMoveRoadSign roadSign = CarMoveRoadSign::None;

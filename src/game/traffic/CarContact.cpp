@@ -1,7 +1,6 @@
 // The contact half of Car: stopping and settling against cars, walls and obstacles, the wobbles, queueing
 // behind a waiting car, the side-bump exit, and the pedestrian accident with its revive.
 #include <iterator>
-#include <random>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -16,6 +15,7 @@
 #include "game/shell/App.h"
 #include "game/shell/EventMgr.h"
 #include "game/shell/EventType.h"
+#include "game/shell/GameRandom.h"
 #include "game/traffic/Car.h"
 #include "game/traffic/CarBounce.h"
 #include "game/traffic/Express.h"
@@ -49,11 +49,6 @@ constexpr float kProbeLift = 0.1f;
 constexpr float kProbeShrink = 0.2f;
 constexpr int kReviveWalk = 3;
 constexpr const char* kHitPersonTip = "撞到行人";
-
-int RandomRange(int from, int to) {
-    static std::mt19937 rng{std::random_device{}()};
-    return std::uniform_int_distribution<int>(from, to - 1)(rng);
-}
 
 void PlayThrustCar() {
     if (SoundMgr* sound = SoundMgr::Instance) sound->PlayThrustCar();
@@ -132,7 +127,8 @@ void Car::HitCar(Car& other) {
             StartRoutine(WaitAWhile(qe::Ref<Car>(&other)));
         }
         PlayThrustCar();
-        ShowExpress("Crash" + std::to_string(RandomRange(0, Express::kCrashBubbles)), other.GetObject());
+        ShowExpress("Crash" + std::to_string(GameRandom::Range(0, Express::kCrashBubbles)),
+                    other.GetObject());
         if (other.parkState == CarParkState::InPark && !crowed) CheckAndLetOtherInline(other);
     } else if (parkState == CarParkState::OutPark && wasDriving) {
         return;

@@ -1,6 +1,5 @@
 // The movement half of Car: driving, waiting at the lot edge, leaving the play area, its bubbles and the
 // tutorial arrow.
-#include <random>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -11,6 +10,7 @@
 #include "game/level/LevelMgr.h"
 #include "game/platform/SoundMgr.h"
 #include "game/shell/App.h"
+#include "game/shell/GameRandom.h"
 #include "game/traffic/ArrowPop.h"
 #include "game/traffic/Car.h"
 #include "game/traffic/Express.h"
@@ -20,11 +20,6 @@ namespace {
 
 constexpr float kOutCheckSeconds = 0.3f;
 constexpr float kWaitCheckSeconds = 0.02f;
-
-int RandomRange(int from, int to) {
-    static std::mt19937 rng{std::random_device{}()};
-    return std::uniform_int_distribution<int>(from, to - 1)(rng);
-}
 
 void ShortBuzzAndEngine() {
     if (SoundMgr* sound = SoundMgr::Instance) {
@@ -87,7 +82,7 @@ bool Car::CheckThenMove(int type, std::function<void()> ac, Car& car) {
         Leave(ac);
         return true;
     }
-    ShowExpress("WaitCar" + std::to_string(RandomRange(0, Express::kWaitCarBubbles)), car.GetObject());
+    ShowExpress("WaitCar" + std::to_string(GameRandom::Range(0, Express::kWaitCarBubbles)), car.GetObject());
     if (SoundMgr* sound = SoundMgr::Instance) sound->PlayTrafficJam();
     StartRoutine(IsChecking(type, std::move(ac), qe::Ref<Car>(&car)));
     return false;

@@ -1,11 +1,15 @@
-// The marks that follow a building on screen: the upgrade sign's bob and the shared projection.
+// The marks that follow a building on screen: the upgrade sign's bob, the bubble, the scissors and the
+// balloons of a ribbon cutting, all placed by the shared projection.
 #include <gtest/gtest.h>
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/city/Balloon.h"
+#include "game/city/BalloonControl.h"
 #include "game/city/BuildExpress.h"
+#include "game/city/CutRibbonControl.h"
 #include "game/city/UpSignControl.h"
 
 namespace {
@@ -87,6 +91,77 @@ TEST_F(ScreenMark, TheBubbleSitsToItsSideRisesAndGoes) {
         run.Frames(2);
         EXPECT_FALSE(ref) << "gone at 60";
     }
+}
+
+TEST_F(ScreenMark, TheScissorsSitOnTheBuildingAtAHundredTimesTheSizeFactor) {
+    qe::Object* o = Mark(world, "db_scissors");
+    auto* scissors = o->AddComponent<CutRibbonControl>();
+    scissors->SetData(building);
+    float scale = 0;
+    qe::Vec2 want = Expected(28, {0, 0}, scale);
+    qe::Vec2 got = o->GetComponent<qe::RectTransform>()->AnchoredPosition();
+    EXPECT_NEAR(got.x, want.x, 1e-3f) << "placed at once, never a frame at the corner";
+    EXPECT_NEAR(got.y, want.y, 1e-3f);
+    EXPECT_FLOAT_EQ(o->transform().LocalScale().x, 100 * scale);
+
+    building->transform().SetPosition({-4, 0.1f, 10});
+    run.Step();
+    want = Expected(28, {0, 0}, scale);
+    got = o->GetComponent<qe::RectTransform>()->AnchoredPosition();
+    EXPECT_NEAR(got.x, want.x, 1e-3f) << "follows the building";
+    EXPECT_NEAR(got.y, want.y, 1e-3f);
+}
+
+TEST_F(ScreenMark, TheBalloonsRiseForFourFifthsOfASecondThenBurst) {
+    qe::Object* o = Mark(world, "Balloom2DEffect1");
+    for (int i = 0; i < 3; ++i) Mark(world, "Balloon")->SetParent(o, false);
+    for (auto& child : o->Children()) child->AddComponent<Balloon>();
+    qe::Ref<qe::Object> ref(o);
+    auto* burst = o->AddComponent<BalloonControl>();
+    ASSERT_EQ(burst->balloons.size(), 3u);
+    run.Seconds(0.3f);  // the element waits where it was made until it is given its building
+    EXPECT_EQ(burst->nowUp, 0);
+
+    burst->SetData(building);
+    const float start = float(world.time.time);
+    struct Row {
+        float at;       ///< seconds after SetData
+        float nowUp;    ///< 5 per 0.02 s, give or take the step under way
+        bool balloons;  ///< still there
+    };
+    for (Row row : {Row{0.1f, 25, true}, Row{0.4f, 100, true}, Row{0.76f, 190, true}, Row{0.84f, 200, false},
+                    Row{2.0f, 200, false}}) {
+        SCOPED_TRACE(row.at);
+        run.Until([&] { return float(world.time.time) - start >= row.at - 1e-4f; }, 3);
+        EXPECT_NEAR(burst->nowUp, row.nowUp, 5);
+        int alive = 0;
+        for (auto& b : burst->balloons) alive += bool(b);
+        EXPECT_EQ(alive > 0, row.balloons);
+        int children = 0;
+        for (auto& c : o->Children()) children += c->IsAlive();
+        EXPECT_EQ(children > 0, row.balloons) << "burst balloons leave the element";
+        float scale = 0;
+        qe::Vec2 want = Expected(28, {0, burst->nowUp}, scale);
+        qe::Vec2 got = o->GetComponent<qe::RectTransform>()->AnchoredPosition();
+        EXPECT_NEAR(got.y, want.y, 1e-2f);
+        EXPECT_FLOAT_EQ(o->transform().LocalScale().x, 0.6f * scale);
+    }
+    EXPECT_TRUE(ref) << "the emptied element stays";
+}
+
+TEST_F(ScreenMark, ABalloonSwaysThroughItsEightTiltsAndStartsOver) {
+    qe::Object* o = Mark(world, "Balloon");
+    o->AddComponent<Balloon>()->time = 0.5f;
+    run.Step();
+    for (int round = 0; round < 2; ++round)
+        for (qe::Vec3 tilt : Balloon::kTilts) {
+            run.Seconds(0.5f);
+            qe::Vec3 now = qe::ToEuler(o->transform().LocalRotation());
+            for (int k = 0; k < 3; ++k) {
+                float d = std::remainder(now[k] - tilt[k], 360.0f);
+                EXPECT_NEAR(d, 0, 1.5f) << "round " << round << " axis " << k;
+            }
+        }
 }
 
 }  // namespace

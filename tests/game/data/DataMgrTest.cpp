@@ -360,6 +360,20 @@ TEST_F(PlayerData, TerrainCyclesWithTheLevel) {
     EXPECT_EQ(Raw("LevelSign"), "6");
 }
 
+TEST_F(PlayerData, ThePaletteIsStoredAtOnceAndAnUnknownOneReadsAsNormal) {
+    {
+        DataMgr d;
+        EXPECT_EQ(d.GetPalette(), DataMgr::kPaletteNormal) << "a new player sees the skins' own paints";
+        d.SetPalette(DataMgr::kPaletteColorBlind);
+        EXPECT_EQ(Raw(DataMgr::kPaletteSign), "1");
+    }
+    EXPECT_EQ(DataMgr().GetPalette(), DataMgr::kPaletteColorBlind) << "kept over a restart";
+    for (int stored : {7, -1}) {
+        MyWxPrefs::SetInt(DataMgr::kPaletteSign, stored);
+        EXPECT_EQ(DataMgr().GetPalette(), DataMgr::kPaletteNormal) << stored;
+    }
+}
+
 TEST_F(PlayerData, AStoredLevelBelowOneReadsAsOneWithAnError) {
     for (int stored : {0, -5}) {
         MyWxPrefs::SetInt("LevelSign", stored);

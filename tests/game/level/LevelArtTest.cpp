@@ -167,4 +167,59 @@ TEST_F(LevelArt, SensorsMeetTheRoadsBoxesButNotWalls) {
     EXPECT_EQ(turnProbe->touched, (std::vector<std::string>{"AfterCheck"}));
 }
 
+// Seen from above, every skin in every size shows which end leads and which roof mark its paint slot has.
+TEST_F(LevelArt, EveryCarModelShowsItsFrontAndEachSlotsMarkUncoveredOnTop) {
+    for (int skin = 1; skin <= 10; ++skin) {
+        for (const char* size : kSizes) {
+            std::string what = std::string(size) + " car of skin " + std::to_string(skin);
+            qe::Object* m =
+                Spawn(std::string("CarSkin/Pack") + size + "Car" + std::to_string(skin) + ".json");
+            std::vector<qe::MeshRenderer*> shown = m->GetComponentsInChildren<qe::MeshRenderer>();
+            auto bounds = [&](const char* name) {
+                qe::Object* o = m->FindDeep(name);
+                EXPECT_NE(o, nullptr) << what << " has no " << name;
+                return o ? o->GetComponent<qe::MeshRenderer>()->WorldBounds()
+                         : std::pair<qe::Vec3, qe::Vec3>{};
+            };
+            auto centre = [](const std::pair<qe::Vec3, qe::Vec3>& b) { return (b.first + b.second) * 0.5f; };
+            auto area = [](const std::pair<qe::Vec3, qe::Vec3>& b) {
+                return (b.second.x - b.first.x) * (b.second.z - b.first.z);
+            };
+            // Forward is -x: the windscreen leads the roof and is wider than the rear window.
+            auto screen = bounds("Windscreen"), rear = bounds("RearWindow");
+            EXPECT_LT(centre(screen).x, centre(bounds("Roof")).x) << what;
+            EXPECT_LT(centre(screen).x, centre(rear).x) << what;
+            EXPECT_GT(area(screen), 1.5f * area(rear)) << what;
+            EXPECT_LT(centre(bounds("HeadTop0")).x, 0) << what;
+            if (m->FindDeep("TailTop0")) {
+                EXPECT_GT(centre(bounds("TailTop0")).x, 0) << what;
+            }
+
+            qe::Object* marks = m->Find("Marks");
+            ASSERT_NE(marks, nullptr) << what;
+            ASSERT_EQ(marks->ChildCount(), 7u) << what;
+            for (size_t slot = 0; slot < 7; ++slot) {
+                qe::Object* mark = marks->Child(slot);
+                EXPECT_EQ(mark->Name(), "Mark" + std::to_string(slot));
+                EXPECT_FALSE(mark->ActiveSelf()) << "the level shows the one its paint needs";
+                for (auto* r : mark->GetComponentsInChildren<qe::MeshRenderer>(true)) {
+                    auto [lo, hi] = r->WorldBounds();
+                    // Nothing shown stands over the mark, and the mark does not hang past the car.
+                    for (qe::MeshRenderer* other : shown) {
+                        auto [olo, ohi] = other->WorldBounds();
+                        bool over = olo.x < hi.x && lo.x < ohi.x && olo.z < hi.z && lo.z < ohi.z;
+                        if (over) {
+                            EXPECT_LE(ohi.y, lo.y + 1e-3f)
+                                << what << ": " << other->GetObject().Name() << " covers mark " << slot;
+                        }
+                    }
+                    EXPECT_GT(lo.x, -kCells.at(size) / 2) << what;
+                    EXPECT_LT(hi.x, kCells.at(size) / 2) << what;
+                    EXPECT_LT(std::max(std::abs(lo.z), std::abs(hi.z)), 0.75f) << what;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

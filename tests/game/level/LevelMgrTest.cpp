@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/level/CarPaints.h"
 #include "game/level/LevelScene.h"
 #include "game/level/LevelTypes.h"
 #include "game/traffic/Car.h"
@@ -237,17 +238,79 @@ TEST_F(LevelMgrBuild, ReskinsCarsAndPedestriansOfTheRunningLevel) {
         EXPECT_EQ(ChildNames(person.get()), (std::vector<std::string>{"PackPerson5(Clone)"}));
 }
 
+// Each car's paint slot, its material's name and the one roof mark shown, by id.
+struct Paint {
+    int slot;
+    std::string material;
+    qe::Color color;
+    std::string mark;
+    bool operator==(const Paint&) const = default;
+};
+
+std::vector<Paint> Paints(qe::Object* root) {
+    std::vector<Paint> out;
+    qe::Object* carPar = root->Find("CarPar");
+    for (size_t i = 0; i < carPar->ChildCount(); ++i) {
+        qe::Object* body = carPar->Child(i)->Child(0);
+        qe::Object* model = body->Find("RealCar")->Child(0);
+        auto* r = model->Child(0)->GetComponent<qe::MeshRenderer>();
+        std::string shown;
+        for (const auto& m : model->Find("Marks")->Children())
+            if (m->ActiveSelf()) shown += (shown.empty() ? "" : ",") + m->Name();
+        out.push_back({body->GetComponent<Car>()->paint, r->material->name, r->material->color, shown});
+    }
+    return out;
+}
+
+TEST_F(LevelMgrBuild, CarsKeepTheirPaintAndMarkOverARestartAndThePaletteSwapsOnlyTheColours) {
+    files[4] = SmallLevel(4).ToJson();
+    Boot();
+    std::vector<Paint> first = Paints(Rebuild(4));
+    std::vector<int> slots = CarPaints::Assign(SmallLevel(4));
+    ASSERT_EQ(first.size(), slots.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].slot, slots[i]);
+        EXPECT_EQ(first[i].material, "Car1_" + std::to_string(slots[i]));
+        EXPECT_EQ(first[i].mark, "Mark" + std::to_string(slots[i])) << "one mark, the paint's own";
+    }
+    EXPECT_EQ(Paints(Rebuild(4)), first) << "a restart paints every car as before";
+
+    // The switch repaints the running level, and later builds keep the palette.
+    Player().SetPalette(DataMgr::kPaletteColorBlind);
+    Mgr().RepaintCars();
+    for (bool rebuilt : {false, true}) {
+        std::vector<Paint> safe = Paints(rebuilt ? Rebuild(4) : Mgr().nowLevelObj.Get());
+        ASSERT_EQ(safe.size(), first.size());
+        for (size_t i = 0; i < safe.size(); ++i) {
+            EXPECT_EQ(safe[i].slot, first[i].slot);
+            EXPECT_EQ(safe[i].mark, first[i].mark);
+            EXPECT_EQ(safe[i].material, "CarSafe_" + std::to_string(slots[i]));
+            EXPECT_NE(safe[i].color, first[i].color);
+        }
+        EXPECT_FALSE(HasFailure()) << (rebuilt ? "built in the chosen palette" : "repainted in place");
+    }
+    Player().SetPalette(DataMgr::kPaletteNormal);
+    Mgr().RepaintCars();
+    EXPECT_EQ(Paints(Mgr().nowLevelObj.Get()), first);
+}
+
 TEST_F(LevelMgrBuild, SavedBoardRebuildsOnlyTheSavedCars) {
     files[4] = SmallLevel(4).ToJson();
     Boot();
-    Player().SetSaveTempCars({{MoveType::Horizontal, CarScale::Big, {13.5f, 0, 13}},
-                              {MoveType::Vertical, CarScale::Small, {12, 0, 17.5f}}});
+    // Listed small first: the rebuilt level numbers the big one first, and each keeps its paint.
+    Player().SetSaveTempCars({{MoveType::Vertical, CarScale::Small, {12, 0, 17.5f}, 2},
+                              {MoveType::Horizontal, CarScale::Big, {13.5f, 0, 13}, 5}});
     Player().SetSaveTemp(true);
     Player().tempTime = 33;
     Player().tempWalk = 4;
     qe::Object* root = Rebuild(4);
     EXPECT_EQ(ChildNames(root->Find("CarPar")),
               (std::vector<std::string>{"RightBigCarPack0", "DownSmallCarPack0"}));
+    std::vector<Paint> paints = Paints(root);
+    ASSERT_EQ(paints.size(), 2u);
+    EXPECT_EQ(paints[0].material, "Car1_5");
+    EXPECT_EQ(paints[1].material, "Car1_2");
+    EXPECT_EQ(paints[1].mark, "Mark2");
     EXPECT_EQ(Mgr().nowCarNums, 2);
     EXPECT_TRUE(Player().GetSaveTemp()) << "the HUD consumes the waiting board";
 }

@@ -62,6 +62,41 @@ TEST_F(SettingPanelScene, SwitchesShowTheirStateStoreAtOnceAndTakeEffect) {
     EXPECT_TRUE(Shown(panel->vibrateCloseBtn));
 }
 
+TEST_F(SettingPanelScene, ThePaletteSwitchStoresAtOnceAndReopensAsLeft) {
+    SettingPanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Shown(panel->colorBlindOpenBtn)) << "the skins' own paints for a new player";
+    EXPECT_FALSE(Shown(panel->colorBlindCloseBtn));
+    Tap(panel->colorBlindOpenBtn.Get());
+    EXPECT_EQ(PrefsFolder::Raw(DataMgr::kPaletteSign).i, DataMgr::kPaletteColorBlind);
+    EXPECT_EQ(Data().GetPalette(), DataMgr::kPaletteColorBlind);
+    EXPECT_TRUE(Shown(panel->colorBlindCloseBtn));
+    Tap(panel->backBtn.Get());
+    panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Shown(panel->colorBlindCloseBtn));
+    EXPECT_FALSE(Shown(panel->colorBlindOpenBtn));
+    Tap(panel->colorBlindCloseBtn.Get());
+    EXPECT_EQ(PrefsFolder::Raw(DataMgr::kPaletteSign).i, DataMgr::kPaletteNormal);
+}
+
+TEST_F(SettingPanelScene, TheReplaySwitchStoresAtOnceAndReopensAsLeft) {
+    SettingPanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Shown(panel->replayOpenBtn)) << "no recording for a new player";
+    EXPECT_FALSE(Shown(panel->replayCloseBtn));
+    Tap(panel->replayOpenBtn.Get());
+    EXPECT_EQ(PrefsFolder::Raw(DataMgr::kReplaySign).i, 1);
+    EXPECT_EQ(Data().GetReplay(), 1);
+    Tap(panel->backBtn.Get());
+    panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Shown(panel->replayCloseBtn));
+    EXPECT_FALSE(Shown(panel->replayOpenBtn));
+    Tap(panel->replayCloseBtn.Get());
+    EXPECT_EQ(PrefsFolder::Raw(DataMgr::kReplaySign).i, 0);
+}
+
 TEST_F(SettingPanelScene, PausesAfterItsPopAndCloseRestoresPlay) {
     SettingPanel* panel = Open(false);
     ASSERT_NE(panel, nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "game/resources/ResFixture.h"
@@ -9,9 +10,11 @@
 namespace {
 
 TEST(ManualCacheNames, CarSkinAndTerrainSetsInTheirOrder) {
-    EXPECT_EQ(ManualCache::GetCarResKeys(2),
-              (std::vector<std::string>{"PackBigCar3", "PackMidCar3", "PackSmallCar3", "Car3_0", "Car3_1",
-                                        "Car3_2", "Car3_3", "Car3_4", "Car3_5", "Car3_6"}));
+    EXPECT_EQ(
+        ManualCache::GetCarResKeys(2),
+        (std::vector<std::string>{"PackBigCar3", "PackMidCar3", "PackSmallCar3", "Car3_0", "Car3_1", "Car3_2",
+                                  "Car3_3", "Car3_4", "Car3_5", "Car3_6", "CarSafe_0", "CarSafe_1",
+                                  "CarSafe_2", "CarSafe_3", "CarSafe_4", "CarSafe_5", "CarSafe_6"}));
     EXPECT_EQ(ManualCache::GetTerrainSceneRes("Ice"),
               (std::vector<std::string>{"IcePackRoadBendLeftDown", "IcePackRoadBendRightDown",
                                         "IcePackRoadBendRightTop", "IcePackRoadStraightHor",
@@ -33,8 +36,10 @@ protected:
         std::vector<std::pair<std::string, std::string>> entries;
         for (int set : {0, 1})
             for (const std::string& name : GetParam().names(set))
-                entries.push_back({name, name.starts_with("Car") ? Material("m/" + name + ".json")
-                                                                 : Template("t/" + name + ".json", name)});
+                if (set == 0 || !Shared(name))
+                    entries.push_back({name, name.starts_with("Car")
+                                                 ? Material("m/" + name + ".json")
+                                                 : Template("t/" + name + ".json", name)});
         MakeRefs();
         manual = MakeManual(Catalog("ManualList.xml", entries));
     }
@@ -43,9 +48,15 @@ protected:
             if (!AssetRefMgrString::Instance->IsLiving(KeyOf(name))) return false;
         return true;
     }
+    /// In both sets: kept over a swap.
+    bool Shared(const std::string& name) const {
+        auto other = GetParam().names(1);
+        auto first = GetParam().names(0);
+        return std::ranges::find(first, name) != first.end() && std::ranges::find(other, name) != other.end();
+    }
     bool NoneHeld(int set) const {
         for (const std::string& name : GetParam().names(set))
-            if (loader.Holds(KeyOf(name)) != 0) return false;
+            if (!Shared(name) && loader.Holds(KeyOf(name)) != 0) return false;
         return true;
     }
     static std::string KeyOf(const std::string& name) {
@@ -75,7 +86,12 @@ TEST_P(Swaps, TheOldSetGoesOnlyAfterTheNewOneIsIn) {
     EXPECT_TRUE(newInAtCallback);
     EXPECT_TRUE(oldStillInAtCallback);
     EXPECT_TRUE(AllLiving(1));
-    EXPECT_TRUE(NoneHeld(0)) << "the previous set's ten keys were released";
+    EXPECT_TRUE(NoneHeld(0)) << "the previous set's own keys were released";
+    for (const std::string& name : GetParam().names(0)) {
+        if (Shared(name)) {
+            EXPECT_TRUE(AssetRefMgrString::Instance->IsLiving(KeyOf(name))) << name << " is shared";
+        }
+    }
 }
 
 const char* const kTerrain[] = {"City", "Ice"};

@@ -7,7 +7,10 @@
 #include "game/city/BuildUpPanel.h"
 #include "game/hud/HudScene.h"
 #include "game/meta/AddCoinPanel.h"
+#include "game/resources/AssetRefMgrString.h"
 #include "game/resources/ManualCache.h"
+#include "game/resources/ResCache.h"
+#include "game/traffic/Express.h"
 
 namespace {
 
@@ -253,6 +256,59 @@ TEST_F(BuildPurchase, ALaterCityStartsAtItsOwnNextBuildingAndItsSignsFollowTheCo
     EXPECT_EQ(signs, 1) << "the old sign went";
     mgr.reset();
     EXPECT_FALSE(AddCoinPanel::sCoinInsteadSign) << "let go with the city";
+}
+
+TEST_F(BuildPurchase, ABubbleGoneBeforeItsFaceArrivesTakesTheFaceWithItAndTouchesNothing) {
+    Data().SetBuildState(1, 3);
+    OpenCity();
+    qe::Object* deep = UI().deepTra.Get();
+    qe::Object& building = Item(1)->GetObject();
+    auto faceKey = [](int i) { return ResCache::Instance->GetValue("ExpressWin" + std::to_string(i)); };
+    auto anyFaceLoading = [&] {
+        for (int i = 0; i < BuildExpress::kFaces; ++i)
+            if (AssetRefMgrString::Instance->IsLoading(faceKey(i))) return true;
+        return false;
+    };
+    auto alive = [](const qe::Object& o) {
+        int n = 0;
+        for (auto& c : o.Children()) n += c->IsAlive();
+        return n;
+    };
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "bubble gone first" : "bubble still there");
+        // Not resident, so every face arrives a frame or more after it is asked for.
+        for (int i = 0; i < BuildExpress::kFaces; ++i) AssetRefMgrString::Instance->Release(faceKey(i));
+        run.Frames(2);
+        const int before = alive(*deep);
+        const qe::Vec3 buildingAt = building.transform().Position();
+        qe::Object* bubble = world.CreateObject("MaxLevelExpressLeft1");
+        bubble->SetParent(deep, false);
+        bubble->AddComponent<qe::RectTransform>();
+        qe::Ref<qe::Object> ref(bubble);
+        bubble->AddComponent<BuildExpress>()->StartMove(&building, true);
+        ASSERT_TRUE(anyFaceLoading()) << "the face is on its way";
+        if (gone) world.Destroy(bubble);
+        ASSERT_TRUE(run.Until([&] { return !anyFaceLoading(); }, 2)) << "the face arrived";
+        run.Frames(2);
+        std::vector<Express*> faces;
+        for (Express* f : deep->GetComponentsInChildren<Express>(true))
+            if (f->GetObject().IsAlive()) faces.push_back(f);
+        EXPECT_EQ(building.transform().Position(), buildingAt);
+        if (gone) {
+            EXPECT_TRUE(faces.empty()) << "released as it came";
+            EXPECT_EQ(alive(*deep), before) << "nothing left on the layer";
+            continue;
+        }
+        ASSERT_TRUE(ref);
+        ASSERT_EQ(faces.size(), 1u);
+        EXPECT_EQ(faces[0]->GetObject().Parent(), bubble) << "inside the bubble";
+        EXPECT_FALSE(faces[0]->Enabled()) << "the face does not chase a car of its own";
+        for (qe::Graphic* g : faces[0]->GetObject().GetComponentsInChildren<qe::Graphic>(true))
+            EXPECT_TRUE(g->Enabled()) << g->GetObject().Name();
+        EXPECT_EQ(alive(*deep), before + 1);
+        world.Destroy(bubble);
+        run.Frames(1);
+    }
 }
 
 }  // namespace

@@ -4,12 +4,19 @@
 #include <cmath>
 
 #include "engine/physics/Collider.h"
+#include "game/city/Balloon.h"
+#include "game/city/BalloonControl.h"
+#include "game/city/BirdControl.h"
 #include "game/city/BuildApp.h"
+#include "game/city/BuildCarRun.h"
 #include "game/city/BuildItem.h"
 #include "game/city/BuildMainPanel.h"
 #include "game/city/BuildMgr.h"
+#include "game/city/BuildScreenMark.h"
 #include "game/city/BuildSelectPanel.h"
 #include "game/city/BuildUpPanel.h"
+#include "game/city/CloudControl.h"
+#include "game/city/CutRibbonControl.h"
 #include "game/city/MyController.h"
 #include "game/data/MyWxPrefs.h"
 #include "game/hud/HudScene.h"
@@ -93,6 +100,25 @@ protected:
         EXPECT_LE(f.x, r.maxX + 1e-3f) << when;
         EXPECT_GE(f.z, r.minZ - 1e-3f) << when;
         EXPECT_LE(f.z, r.maxZ + 1e-3f) << when;
+    }
+
+    /// The city open on area 1 of the first city (buildings 1 to 4) with 1 and 2 finished.
+    void OpenAreaOne() {
+        Data().SetLevel(40);
+        for (auto [id, state] : {std::pair{1, 3}, {2, 3}, {3, 2}, {4, 2}}) Data().SetBuildState(id, state);
+        OpenCity();
+    }
+    /// Building `id` finished as the upgrade panel does it, and its ribbon cutting started.
+    void Finish(int id) {
+        cam->SetControl(false);
+        Data().SetBuildState(id, 3);
+        BuildApp::GetBuildMgr()->RefreshBuildItemForState(id, 3);
+        BuildMainPanel::Instance->CutRibbon(id);
+    }
+    bool Anywhere(std::string_view name) const {
+        for (auto& root : world.Roots())
+            if (root->IsAlive() && (root->Name() == name || root->FindDeep(name))) return true;
+        return false;
     }
 
     MyController* cam = nullptr;
@@ -252,24 +278,33 @@ TEST_F(City, EveryLaneSendsACarEveryTenToTwentySecondsAndABirdFliesEveryFifteen)
     };
     std::vector<Sent> cars;
     std::vector<float> birds;
+    std::vector<qe::Ref<qe::Component>> seen;
+    auto fresh = [&](qe::Component* c) {
+        for (auto& r : seen)
+            if (r.Get() == c) return false;
+        seen.emplace_back(c);
+        return true;
+    };
     auto now = [&] { return float(world.time.time); };
-    BuildMainPanel::sCarRun = [&](qe::Object& car, bool north) {
-        qe::Transform& tr = car.transform();
-        cars.push_back(
-            {tr.LocalPosition(), qe::ToEuler(tr.LocalRotation()).y, tr.LocalScale().x, north, now()});
-        EXPECT_EQ(car.Parent(), BuildApp::place);
-    };
-    BuildMainPanel::sBirdFly = [&](qe::Object& bird) {
-        birds.push_back(now());
-        EXPECT_EQ(bird.Parent(), BuildApp::place);
-    };
     world.LoadScene("Quillon/Scenes/BuildScene");
     ASSERT_TRUE(run.Until([] { return BuildMainPanel::Instance != nullptr; }, 5));
     const float opened = now();
-    run.Seconds(45);
-    BuildMainPanel::sCarRun = {};
-    BuildMainPanel::sBirdFly = {};
-    for (Sent& s : cars) s.at -= opened;
+    while (now() - opened < 45) {
+        run.Step();
+        ASSERT_NE(BuildApp::place, nullptr);
+        for (auto& child : BuildApp::place->Children()) {
+            qe::Transform& tr = child->transform();
+            if (auto* car = child->GetComponent<BuildCarRun>(); car && fresh(car)) {
+                EXPECT_TRUE(car->isRun);
+                cars.push_back({tr.LocalPosition(), qe::ToEuler(tr.LocalRotation()).y, tr.LocalScale().x,
+                                car->isUp, now() - opened});
+            }
+            if (auto* bird = child->GetComponent<BirdControl>(); bird && fresh(bird)) {
+                EXPECT_EQ(bird->leg, 1) << "on its way";
+                birds.push_back(now());
+            }
+        }
+    }
 
     ASSERT_GE(birds.size(), 3u);
     EXPECT_NEAR(birds[1] - birds[0], BuildMainPanel::produceBirdTime, 0.1f);
@@ -280,9 +315,11 @@ TEST_F(City, EveryLaneSendsACarEveryTenToTwentySecondsAndABirdFliesEveryFifteen)
             qe::Vec3 start =
                 north ? hud.runUpCarStartPos[size_t(lane)] : hud.runDownCarStartPos[size_t(lane)];
             std::vector<float> times;
+            // Seen at the end of the frame it landed in, perhaps a physics step into its run.
             for (const Sent& s : cars)
-                if (s.north == north && glm::length(s.pos - start) < 1e-3f) {
+                if (s.north == north && std::abs(s.pos.x - start.x) < 1e-3f) {
                     times.push_back(s.at);
+                    EXPECT_NEAR(s.pos.z, start.z, 2 * BuildCarRun::speed);
                     EXPECT_NEAR(s.heading, north ? 0 : 180, 1e-2f);
                     EXPECT_FLOAT_EQ(s.scale, BuildMainPanel::kCarScale);
                 }
@@ -294,6 +331,27 @@ TEST_F(City, EveryLaneSendsACarEveryTenToTwentySecondsAndABirdFliesEveryFifteen)
                 EXPECT_LE(times[i] - times[i - 1], 20.1f);
             }
         }
+}
+
+TEST_F(City, LeavingWhileBirdsFlyAndCarsDriveLeavesNothingBehind) {
+    OpenCity();
+    ASSERT_TRUE(run.Until(
+        [] {
+            auto birds = BuildApp::place ? BuildApp::place->GetComponentsInChildren<BirdControl>()
+                                         : std::vector<BirdControl*>{};
+            auto cars = BuildApp::place ? BuildApp::place->GetComponentsInChildren<BuildCarRun>()
+                                        : std::vector<BuildCarRun*>{};
+            return !cars.empty() &&
+                   std::any_of(birds.begin(), birds.end(), [](BirdControl* b) { return b->leg >= 2; });
+        },
+        30))
+        << "a car on its avenue and a bird past its first hand-over";
+    BuildMainPanel::Instance->ReturnToPuzzle();
+    ASSERT_TRUE(run.Until([] { return HomePanel::Instance != nullptr; }, 5)) << "back in the puzzle";
+    run.Seconds(3);
+    EXPECT_TRUE(world.FindComponents<BirdControl>().empty());
+    EXPECT_TRUE(world.FindComponents<BuildCarRun>().empty());
+    EXPECT_TRUE(world.FindComponents<CloudControl>().empty());
 }
 
 TEST_F(City, PinchingKeepsTheDistanceBetweenItsLimits) {
@@ -489,6 +547,80 @@ TEST_F(City, TheAreaCelebrationRunsOnceWhenTheLastBuildingOfTheAreaIsFinished) {
     run.Seconds(2.2f);
     EXPECT_EQ(BuildApp::place->FindDeep("Build3DAreaFireEffectPre(Clone)"), nullptr);
     UMengReport::SetChannel({});
+}
+
+TEST_F(City, TheScissorsAndBalloonsFollowTheBuildingAndOnlyTheEmptiedBalloonsStay) {
+    OpenAreaOne();
+    Finish(3);
+    qe::Object& building = BuildApp::GetBuildMgr()->GetBuildItem(3)->GetObject();
+    const std::string balloonName =
+        "Balloom2DEffect" + std::to_string(Data().GetBuildDataById(3)->buildLockType) + "(Clone)";
+    qe::Object* deep = BuildApp::GetUIMgr()->deepTra.Get();
+    CutRibbonControl* cut = nullptr;
+    BalloonControl* burst = nullptr;
+    ASSERT_TRUE(run.Until(
+        [&] {
+            cut = world.FindComponent<CutRibbonControl>();
+            qe::Object* b = deep->Find(balloonName);
+            burst = b ? b->GetComponent<BalloonControl>() : nullptr;
+            return cut && burst;
+        },
+        1))
+        << "the scissors over the HUD and the balloons on the deep layer";
+    const float shown = float(world.time.time);
+    qe::Ref<qe::Object> scissors(&cut->GetObject());
+    qe::Ref<qe::Object> bunch(&burst->GetObject());
+    EXPECT_EQ(cut->GetObject().Parent(), &BuildMainPanel::Instance->GetObject());
+    EXPECT_EQ(cut->target.Get(), &building);
+    EXPECT_EQ(burst->target.Get(), &building);
+    const size_t count = burst->balloons.size();
+    EXPECT_GE(count, 3u) << "the template's balloons, each swaying";
+    EXPECT_EQ(bunch->GetComponentsInChildren<Balloon>().size(), count);
+
+    run.Frames(3);
+    BuildScreenMark::Placement p;
+    ASSERT_TRUE(BuildScreenMark::Project(world, building, CutRibbonControl::kScaleK, p));
+    qe::Vec2 at = scissors->GetComponent<qe::RectTransform>()->AnchoredPosition();
+    EXPECT_NEAR(at.x, p.position.x, 0.5f) << "on the building, on screen";
+    EXPECT_NEAR(at.y, p.position.y, 0.5f);
+
+    float burstAt = -1;
+    run.Until(
+        [&] {
+            if (burstAt < 0 && burst->balloons.empty()) burstAt = float(world.time.time) - shown;
+            return !scissors;
+        },
+        2);
+    EXPECT_NEAR(burstAt, 0.8f, 0.05f) << "the balloons burst at the top";
+    EXPECT_NEAR(float(world.time.time) - shown, 1.2f, 0.05f) << "the scissors go";
+    EXPECT_FALSE(cam->cannotControl);
+    run.Seconds(3);
+    ASSERT_TRUE(bunch) << "the emptied element stays until the scene ends";
+    for (auto& c : bunch->Children()) EXPECT_FALSE(c->IsAlive()) << c->Name();
+    EXPECT_EQ(world.FindComponents<CutRibbonControl>().size(), 0u);
+}
+
+TEST_F(City, LeavingInTheMiddleOfAnAreaCelebrationLeavesNothingBehind) {
+    // Before the scissors land, while the camera zooms out, during the parade, under the ribbon overlay.
+    for (float leaveAfter : {0.0f, 0.5f, 1.1f, 2.0f}) {
+        SCOPED_TRACE(leaveAfter);
+        OpenAreaOne();
+        Finish(4);
+        run.Seconds(leaveAfter);
+        BuildMainPanel::Instance->ReturnToPuzzle();
+        ASSERT_TRUE(run.Until([] { return HomePanel::Instance && App::GetUIMgr(); }, 5));
+        run.Seconds(4);  // past every wait the celebration had in hand
+        EXPECT_EQ(BuildMainPanel::Instance, nullptr);
+        EXPECT_EQ(MyController::Instance, nullptr);
+        EXPECT_EQ(world.FindComponent<CutRibbonControl>(), nullptr);
+        EXPECT_EQ(world.FindComponent<BalloonControl>(), nullptr);
+        EXPECT_EQ(world.FindComponent<Balloon>(), nullptr);
+        EXPECT_EQ(world.FindComponent<BuildItem>(), nullptr);
+        EXPECT_FALSE(Anywhere("db_scissors(Clone)"));
+        EXPECT_FALSE(Anywhere("Build3DAreaFireEffectPre(Clone)"));
+        EXPECT_FALSE(Anywhere("ColorRibborn(Clone)")) << "no ribbon overlay over the puzzle";
+        EXPECT_EQ(App::GetUIMgr()->GetInsObj(BuildMainPanel::kRibbon), nullptr);
+    }
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ int RunDesktop(World& world, const FrontEndOptions& options) {
         auto now = Clock::now();
         float dt = options.fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
         last = now;
+        if (options.beforeStep) dt = options.beforeStep(dt);
         world.Step(dt);
         renderer.Render(world);
         if (!options.screenshot.empty() && frame + 1 == options.frames) {

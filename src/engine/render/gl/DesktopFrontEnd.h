@@ -22,6 +22,9 @@ struct FrontEndOptions {
     std::string title = "Quillon";
     /// Asked before each frame; false ends the run (the game asked to quit).
     std::function<bool()> keepRunning;
+    /// Given each frame's real dt before the frame steps; returns the dt to step by (a replay steps by its
+    /// recorded dt and feeds its recorded input instead of the window's).
+    std::function<float(float dt)> beforeStep;
 };
 
 /// Runs frames until the window closes or `frames` pass; returns a process exit code (0 on success).

@@ -1,0 +1,5 @@
+#pragma once
+// The second row of surf; it moves as the first does.
+#include "game/city/SeaWave.h"
+
+class SeaWave1 : public SeaWave {};

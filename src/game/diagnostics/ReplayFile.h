@@ -1,0 +1,78 @@
+#pragma once
+// One recorded level run as small versioned text: how the run began, each frame's real time step and
+// every input with its frame, and the fingerprint and outcome it ended with.
+//
+//   quillon-replay 2
+//   level 432                 the level played
+//   seed 1234                 its random draws
+//   screen 720 1280           pixels, which touches are given in
+//   skins 0 0 0               car, pedestrian and trail skin
+//   video quick|countdown     how the desktop answered rewarded videos
+//   start scene|refresh       built as the puzzle scene opened, or on a restart or the next level
+//   cold PackPerson1 ...      the level's pieces that were still to load as it was built
+//   phase 0.004               game time gathered toward the next physics step as the build began
+//   dt0 0.0166666675          the time step of the frame the build began in
+//   t 0.0166666675*120 167 166 the next frames' time steps, up to 16 a line: "*N" repeats one N times, a
+//                             step without a point is in tenths of a millisecond
+//   p 5 0 down 360 640        a pointer: frame (0 = the build's own frame), finger, phase, x, y
+//   k 7 escape down           a key: frame, key, down or up
+//   s 9 360 640 0 -1          a scroll: frame, x, y, dx, dy
+//   outcome won, 14 steps used, 6 left, 23 s, 0 cars to go
+//   end 1234 0123456789abcdef frames after the build's own, and the world's fingerprint after the last
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Input.h"
+
+struct ReplayEvent {
+    enum class Kind { Pointer, Key, Scroll };
+    int frame = 0;
+    Kind kind = Kind::Pointer;
+    qe::PointerEvent pointer;
+    qe::KeyEvent key;
+    qe::ScrollEvent scroll;
+};
+
+class ReplayFile {
+public:
+    static constexpr int kVersion = 2;
+    static constexpr const char* kMagic = "quillon-replay";
+
+    /// A file that is not a replay of this version; the message names the file and what is wrong.
+    struct Error : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    int level = 1;
+    uint64_t seed = 0;
+    int width = 720;
+    int height = 1280;
+    int carSkin = 0;
+    int personSkin = 0;
+    int trailSkin = 0;
+    bool quickVideo = false;
+    bool sceneStart = true;
+    /// The level's pieces (catalogue names) that were not resident as the build began.
+    std::vector<std::string> cold;
+    double phase = 0;
+    float startDt = 1.0f / 60.0f;
+    /// The time step of frames 1..N after the build's own.
+    std::vector<float> dts;
+    /// In frame order.
+    std::vector<ReplayEvent> events;
+    std::string outcome;
+    uint64_t hash = 0;
+
+    int Frames() const { return int(dts.size()); }
+    /// `dt` to the nearest tenth of a millisecond: the window's steps while it records, which keeps the file
+    /// small (a few bytes a frame).
+    static float Quantize(float dt) { return float(std::lround(double(dt) * 1e4)) / 1e4f; }
+    std::string Write() const;
+    /// Reads `text`; `shown` names it in errors.
+    static ReplayFile Parse(std::string_view text, const std::string& shown);
+    static ReplayFile Load(const std::string& path);
+};
