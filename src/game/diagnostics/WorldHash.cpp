@@ -1,6 +1,5 @@
 #include "game/diagnostics/WorldHash.h"
 
-#include <bit>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -25,7 +24,8 @@ struct Fnv {
     }
     void Int(int64_t v) { Bytes(&v, sizeof v); }
     void Float(float f) {
-        uint32_t bits = std::bit_cast<uint32_t>(f);
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);  // the browser's library has no std::bit_cast
         Bytes(&bits, sizeof bits);
     }
     void Text(const std::string& s) {
