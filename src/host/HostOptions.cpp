@@ -132,7 +132,8 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
                 // strtof, not from_chars: the browser's library has no floating from_chars
                 char* stop = nullptr;
                 xyz[k] = std::strtof(at, &stop);
-                ok = stop != at && std::isfinite(xyz[k]) && (k < 2 ? stop < end && *stop == ',' : stop == end);
+                ok =
+                    stop != at && std::isfinite(xyz[k]) && (k < 2 ? stop < end && *stop == ',' : stop == end);
                 at = stop + 1;
             }
             if (!ok || xyz[2] < 25 || xyz[2] > 60) {
