@@ -20,6 +20,12 @@ SwipeDir Backward(const BoardCar& c) {
     return c.vertical ? SwipeDir::Down : SwipeDir::Left;
 }
 
+// Keys are mostly one word long: a plain copy beats a call to memcpy.
+void CopyKey(const uint64_t* from, int words, uint64_t* to) {
+    to[0] = from[0];
+    for (int w = 1; w < words; ++w) to[w] = from[w];
+}
+
 struct Node {
     int32_t state;
     int32_t parent;
@@ -108,7 +114,7 @@ SearchOutcome ExactSearch(const LevelBoard& start, size_t maxStates) {
             out.lowerBound = f;
             return out;
         }
-        std::copy_n(states.Key(node.state), words, key.data());
+        CopyKey(states.Key(node.state), words, key.data());
         board.Unpack(key.data());
         if (board.CarsLeft() == 0) {
             out.found = true;
@@ -127,7 +133,7 @@ SearchOutcome ExactSearch(const LevelBoard& start, size_t maxStates) {
                 int place = 0;
                 if (!board.Probe(car, forward, place)) continue;
                 uint64_t* child = &childKeys[count * size_t(words)];
-                std::copy(key.begin(), key.end(), child);
+                CopyKey(key.data(), words, child);
                 board.SetPlace(child, car, place);
                 SwipeDir dir = board.Vertical(car) ? (forward ? SwipeDir::Up : SwipeDir::Down)
                                                    : (forward ? SwipeDir::Right : SwipeDir::Left);
