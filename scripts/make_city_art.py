@@ -464,14 +464,15 @@ BUBBLE_TEXTS = ["真漂亮!", "好气派!", "太棒了!", "住得真舒服!", "�
 
 
 def express(left, n):
-    """MaxLevelExpress{Left|Right}{n}: the speech bubble of a finished building; the face goes inside."""
+    """MaxLevelExpress{Left|Right}{n}: the speech bubble of a finished building; the face that goes inside
+    rises over it with a cheer of its own, so the words keep the middle."""
     color = BUBBLE_COLORS[n - 1]
     side = -1 if left else 1
     name = f"MaxLevelExpress{'Left' if left else 'Right'}{n}"
     return ui_template(node(name, [at([0, 0], [0, 0], [190, 120], pivot=[0.5, 0]), {"type": "BuildExpress"}], [
         node("Tail", [at([0.5, 0], [-side * 50, 8], [30, 30]), image(color, 4)], rotation=[0, 0, 45]),
         node("Bubble", [at([0.5, 0.5], [0, 6], [190, 100]), image(color, 40)]),
-        node("Words", [at([0.5, 0.5], [side * 26, 6], [120, 40]), text(BUBBLE_TEXTS[n - 1], 24, INK)]),
+        node("Words", [at([0.5, 0.5], [0, 6], [170, 40]), text(BUBBLE_TEXTS[n - 1], 26, INK)]),
     ]))
 
 

@@ -21,6 +21,8 @@ public:
 
     bool Collide(int a, int b) const { return (matrix_[a] >> b) & 1u; }
     void SetCollide(int a, int b, bool collide);
+    /// The whole matrix: bit b of entry a is set when layers a and b collide.
+    const std::array<uint32_t, kCount>& Matrix() const { return matrix_; }
 
 private:
     std::array<std::string, kCount> names_;

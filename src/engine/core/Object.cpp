@@ -83,6 +83,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
     std::unique_ptr<Object> self = std::move(*it);
     from.erase(it);
     parent_ = parent;
+    ++parentChanges_;
     SiblingList().push_back(std::move(self));
     transform_.Changed();
 

@@ -56,6 +56,8 @@ public:
     /// Moves under `parent` (nullptr: a root of the same world), keeping the world pose when asked.
     void SetParent(Object* parent, bool keepWorldPose = true);
     bool IsChildOf(const Object* ancestor) const;
+    /// Counts every SetParent that moved an object, so caches that depend on the chain of ancestors can tell.
+    static uint64_t ParentChanges() { return parentChanges_; }
     /// Direct child by name, or a path of names separated by '/' ("3D/Place"); inactive ones included.
     Object* Find(std::string_view path) const;
     /// First descendant (depth first) with this name.
@@ -98,6 +100,7 @@ private:
     void MarkTreeGone();
     std::unique_ptr<Object> CloneInto(CloneMap& map) const;
 
+    inline static uint64_t parentChanges_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -3,6 +3,9 @@
 #include "engine/core/Object.h"
 
 namespace qe {
+namespace {
+uint64_t gStamps = 0;
+}
 
 void Transform::RefreshWorld() const {
     const Object* parent = owner_->Parent();
@@ -16,6 +19,7 @@ void Transform::RefreshWorld() const {
         worldRotation_ = localRotation_;
         lossyScale_ = localScale_;
     }
+    worldStamp_ = ++gStamps;
     worldValid_ = true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of one object, local to its parent; world values are derived on demand and
 // cached until this object or an ancestor moves.
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace qe {
@@ -73,6 +75,12 @@ public:
 
     /// The parent changed or moved: this object's world values (and its subtree's) are stale.
     void Changed();
+    /// Differs after every recomputation of the world values, so a cache built from them can tell it is
+    /// stale.
+    uint64_t WorldStamp() const {
+        Refresh();
+        return worldStamp_;
+    }
 
 private:
     void Refresh() const {
@@ -89,6 +97,7 @@ private:
     mutable Mat4 localToWorld_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 lossyScale_{1, 1, 1};
+    mutable uint64_t worldStamp_ = 0;
 };
 
 }  // namespace qe

@@ -34,20 +34,13 @@ Rigidbody* Collider::FindBody() const {
     return GetObject().GetComponentInParent<Rigidbody>();
 }
 
-Rigidbody* Collider::AttachedRigidbody() const {
+Rigidbody* Collider::FindAttachedRigidbody() const {
     if (!physics_) return FindBody();
-    // The answer holds while the chain of ancestors and the set of bodies stay the same.
-    uint64_t chain = 1469598103934665603ull;
-    for (const Object* o = &GetObject(); o; o = o->Parent())
-        chain = (chain ^ uint64_t(uintptr_t(o))) * 1099511628211ull;
-    bool bodyLost = hadBody_ && !body_;
-    if (!bodyKnown_ || bodyLost || chain != bodyChain_ || bodyGeneration_ != physics_->bodyGeneration_) {
-        body_ = Ref<Rigidbody>(FindBody());
-        hadBody_ = bool(body_);
-        bodyKnown_ = true;
-        bodyChain_ = chain;
-        bodyGeneration_ = physics_->bodyGeneration_;
-    }
+    body_ = Ref<Rigidbody>(FindBody());
+    hadBody_ = bool(body_);
+    bodyKnown_ = true;
+    bodyParents_ = Object::ParentChanges();
+    bodyChanges_ = sBodyChanges;
     return body_.Get();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/physics/WorldBox.h"
 
 namespace qe {
@@ -22,7 +23,14 @@ public:
     ~Collider() override;
 
     /// The rigid body on this object or its nearest ancestor that has one, or nullptr.
-    Rigidbody* AttachedRigidbody() const;
+    Rigidbody* AttachedRigidbody() const {
+        // The answer holds while no object changes parent, no body comes or goes and the one found lives.
+        Rigidbody* known = body_.Get();
+        if (physics_ && bodyKnown_ && (known || !hadBody_) && bodyParents_ == Object::ParentChanges() &&
+            bodyChanges_ == sBodyChanges)
+            return known;
+        return FindAttachedRigidbody();
+    }
     /// The box in world space as the transforms stand now.
     WorldBox Box() const;
 
@@ -34,14 +42,30 @@ private:
     friend class Physics;
 
     Rigidbody* FindBody() const;
+    Rigidbody* FindAttachedRigidbody() const;
+
+    inline static uint64_t sBodyChanges = 0;  // bodies enabled or disabled in any world
 
     Physics* physics_ = nullptr;  // set while registered
     uint32_t serial_ = 0;         // creation order, for a reproducible message order
     mutable Ref<Rigidbody> body_;
     mutable bool bodyKnown_ = false;
     mutable bool hadBody_ = false;
-    mutable uint64_t bodyChain_ = 0;
-    mutable uint64_t bodyGeneration_ = 0;
+    mutable uint64_t bodyParents_ = 0;  // Object::ParentChanges() when body_ was found
+    mutable uint64_t bodyChanges_ = 0;  // sBodyChanges then
+
+    // What the broad phase last saw of this collider; it is tested again only when one of these changes.
+    int class_ = -1;  // trigger bit | body bit, or -1 while it takes part in nothing
+    bool moved_ = false;
+    bool captured_ = false;  // the fields below hold what was seen while it was last active
+    uint64_t stamp_ = 0;     // the transform's WorldStamp() the box was made from
+    Vec3 seenCenter_{0, 0, 0};
+    Vec3 seenSize_{0, 0, 0};
+    bool seenTrigger_ = false;
+    int layer_ = 0;
+    const Rigidbody* proxyBody_ = nullptr;  // identity only
+    SolidBox box_;
+    Vec3 lo_{0, 0, 0}, hi_{0, 0, 0};  // the box's axis-aligned bounds, a hair wider
 };
 
 }  // namespace qe

@@ -23,7 +23,7 @@ uint64_t PairKey(uint32_t earlier, uint32_t later) {
 
 }  // namespace
 
-Physics::Physics(World& world) : world_(world) {}
+Physics::Physics(World& world) : world_(world), matrix_(world.layers.Matrix()) {}
 
 Physics::~Physics() {
     for (Collider* c : colliders_) c->physics_ = nullptr;
@@ -40,15 +40,24 @@ void Physics::Add(Collider& c) {
     if (c.physics_) return;
     c.physics_ = this;
     c.bodyKnown_ = false;
+    c.class_ = -1;
+    c.captured_ = false;
+    c.moved_ = false;
     auto at =
         std::ranges::lower_bound(colliders_, c.serial_, {}, [](const Collider* x) { return x->serial_; });
     colliders_.insert(at, &c);
+    waiting_.push_back(&c);
 }
 
 void Physics::Remove(Collider& c) {
     if (c.physics_ != this) return;
     c.physics_ = nullptr;
     std::erase(colliders_, &c);
+    if (c.class_ >= 0) std::erase_if(lists_[c.class_], [&](const Entry& e) { return e.collider == &c; });
+    c.class_ = -1;
+    std::erase(waiting_, &c);
+    if (c.moved_) std::erase(moved_, &c);
+    c.moved_ = false;
     std::erase_if(contacts_, [&](const Contact& k) { return k.a == &c || k.b == &c; });
     for (Event& e : events_)
         if (e.a == &c || e.b == &c) e.a = e.b = nullptr;
@@ -58,21 +67,21 @@ void Physics::Add(Rigidbody& b) {
     if (b.physics_) return;
     b.physics_ = this;
     bodies_.push_back(&b);
-    ++bodyGeneration_;
+    ++Collider::sBodyChanges;
 }
 
 void Physics::Remove(Rigidbody& b) {
     if (b.physics_ != this) return;
     b.physics_ = nullptr;
     std::erase(bodies_, &b);
-    ++bodyGeneration_;
+    ++Collider::sBodyChanges;
 }
 
 // ---- the step ----
 
 void Physics::PhysicsStep(float dt) {
     Integrate(dt);
-    BuildProxies();
+    Refresh();
     FindPairs();
     UpdateContacts();
     Deliver();
@@ -86,78 +95,162 @@ void Physics::Integrate(float dt) {
     }
 }
 
-void Physics::BuildProxies() {
-    proxies_.clear();
-    for (auto& list : classes_) list.clear();
-    Vec3 sum(0), sum2(0);
-    for (Collider* c : colliders_) {
-        if (!c->IsActiveAndEnabled()) continue;
-        Proxy p;
-        p.box = c->Box();
-        p.collider = c;
-        p.body = c->AttachedRigidbody();
-        p.layer = c->GetObject().Layer();
-        // A hair wider, so boxes that only touch reach the exact test whatever the rounding.
-        Vec3 half = p.box.HalfBounds() * 1.00001f + 1e-5f;
-        // A box gone to NaN or infinity touches nothing, and must not reach the sort.
-        if (!Finite(p.box.center) || !Finite(half)) continue;
-        int cls = (c->isTrigger ? kTrigger : 0) | (p.body ? kBody : 0);
-        classes_[cls].push_back({p.box.center - half, p.box.center + half, int(proxies_.size())});
-        proxies_.push_back(p);
-        sum += p.box.center;
-        sum2 += p.box.center * p.box.center;
+// Brings what the broad phase knows of `c` up to date. True when that changed: its class (-1 when it left),
+// its box, body or layer.
+bool Physics::Poll(Collider& c, bool all) {
+    auto mark = [&] {
+        if (!c.moved_) moved_.push_back(&c);
+        c.moved_ = true;
+    };
+    if (!c.IsActiveAndEnabled()) {
+        c.captured_ = false;
+        if (c.class_ < 0) return false;
+        c.class_ = -1;
+        mark();
+        return true;
     }
-    // Sweep along the axis the colliders spread most on.
-    float n = float(std::max<size_t>(proxies_.size(), 1));
-    Vec3 spread = sum2 / n - (sum / n) * (sum / n);
-    axis_ = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-    for (auto& list : classes_) std::ranges::sort(list, {}, [&](const Bounds& b) { return b.lo[axis_]; });
+    const Transform& t = c.transform();
+    uint64_t stamp = t.WorldStamp();
+    const Rigidbody* body = c.AttachedRigidbody();
+    int layer = c.GetObject().Layer();
+    if (!all && c.captured_ && stamp == c.stamp_ && layer == c.layer_ && body == c.proxyBody_ &&
+        c.isTrigger == c.seenTrigger_ && c.center == c.seenCenter_ && c.size == c.seenSize_)
+        return false;
+    c.captured_ = true;
+    c.stamp_ = stamp;
+    c.layer_ = layer;
+    c.proxyBody_ = body;
+    c.seenTrigger_ = c.isTrigger;
+    c.seenCenter_ = c.center;
+    c.seenSize_ = c.size;
+    c.box_ = SolidBox(WorldBox::From(t.LocalToWorld(), c.center, c.size));
+    // A hair wider, so boxes that only touch reach the exact test whatever the rounding.
+    Vec3 half = c.box_.box.HalfBounds() * 1.00001f + 1e-5f;
+    int cls = -1;
+    // A box gone to NaN or infinity touches nothing, and must not reach the sort.
+    if (Finite(c.box_.box.center) && Finite(half)) {
+        cls = (c.isTrigger ? kTrigger : 0) | (body ? kBody : 0);
+        c.lo_ = c.box_.box.center - half;
+        c.hi_ = c.box_.box.center + half;
+    }
+    if (cls < 0 && c.class_ < 0) return false;
+    c.class_ = cls;
+    mark();
+    return true;
+}
+
+void Physics::Refresh() {
+    // New layer rules: every pair is judged again.
+    bool all = world_.layers.Matrix() != matrix_;
+    if (all) matrix_ = world_.layers.Matrix();
+    arrivals_.clear();
+    leavers_.clear();
+    for (int k = 0; k < 4; ++k) {
+        std::vector<Entry>& list = lists_[k];
+        size_t keep = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Entry e = list[i];
+            Collider& c = *e.collider;
+            if (Poll(c, all)) {
+                if (c.class_ != k) {
+                    (c.class_ < 0 ? leavers_ : arrivals_).push_back(&c);
+                    continue;
+                }
+                e.lo = c.lo_;
+                e.hi = c.hi_;
+            }
+            list[keep++] = e;
+        }
+        list.resize(keep);
+    }
+    size_t keep = 0;
+    for (Collider* c : waiting_) {
+        if (Poll(*c, all) && c->class_ >= 0)
+            arrivals_.push_back(c);
+        else
+            waiting_[keep++] = c;
+    }
+    waiting_.resize(keep);
+    waiting_.insert(waiting_.end(), leavers_.begin(), leavers_.end());
+    for (Collider* c : arrivals_) lists_[c->class_].push_back({c->lo_, c->hi_, c});
+    Sort();
+}
+
+void Physics::Sort() {
+    // Now and then sweep along the axis the colliders spread most on; the choice only affects the speed.
+    if (stepsOnAxis_-- <= 0 || arrivals_.size() > 16) {
+        stepsOnAxis_ = 50;
+        Vec3 sum(0), sum2(0);
+        size_t n = 0;
+        for (const auto& list : lists_)
+            for (const Entry& e : list) {
+                Vec3 mid = (e.lo + e.hi) * 0.5f;
+                sum += mid;
+                sum2 += mid * mid;
+                ++n;
+            }
+        float count = float(std::max<size_t>(n, 1));
+        Vec3 spread = sum2 / count - (sum / count) * (sum / count);
+        int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+        if (axis != axis_) {
+            axis_ = axis;
+            for (auto& list : lists_)
+                std::ranges::sort(list, {}, [&](const Entry& e) { return e.lo[axis_]; });
+        }
+    }
+    const int a = axis_;
+    for (int k = 0; k < 4; ++k) {
+        std::vector<Entry>& list = lists_[k];
+        // The order of the last step is nearly right: an insertion sort puts the few that moved in place.
+        float reach = 0;
+        for (size_t i = 1; i < list.size(); ++i) {
+            if (list[i].lo[a] >= list[i - 1].lo[a]) continue;
+            Entry e = list[i];
+            size_t j = i;
+            for (; j > 0 && list[j - 1].lo[a] > e.lo[a]; --j) list[j] = list[j - 1];
+            list[j] = e;
+        }
+        for (const Entry& e : list) reach = std::max(reach, e.hi[a] - e.lo[a]);
+        reach_[k] = reach;
+    }
 }
 
 void Physics::FindPairs() {
     found_.clear();
+    // Pairs where neither side changed stand as they stood.
+    for (const Contact& k : contacts_)
+        if (!k.a->moved_ && !k.b->moved_) found_.push_back(k);
     // Only trigger-with-body colliders pair with anything; a plain trigger pairs with bodies alone.
-    const auto& both = classes_[kTrigger | kBody];
-    SelfPairs(both);
-    CrossPairs(both, classes_[kTrigger]);
-    CrossPairs(both, classes_[kBody]);
-    CrossPairs(both, classes_[0]);
-    CrossPairs(classes_[kTrigger], classes_[kBody]);
+    const int a = axis_;
+    for (Collider* m : moved_) {
+        if (m->class_ < 0) continue;
+        for (int k = 0; k < 4; ++k) {
+            if ((m->class_ | k) != (kTrigger | kBody)) continue;
+            const std::vector<Entry>& list = lists_[k];
+            // Entries that start more than the longest one's length before this one end before it.
+            float from = m->lo_[a] - reach_[k];
+            auto it = std::ranges::lower_bound(list, from, {}, [&](const Entry& e) { return e.lo[a]; });
+            for (; it != list.end() && it->lo[a] <= m->hi_[a]; ++it) {
+                Collider* p = it->collider;
+                // Two that both changed are met once, from the earlier one.
+                if (p->moved_ && p->serial_ <= m->serial_) continue;
+                if (glm::any(glm::lessThan(it->hi, m->lo_)) || glm::any(glm::lessThan(m->hi_, it->lo)))
+                    continue;
+                TestPair(*m, *p);
+            }
+        }
+    }
+    for (Collider* m : moved_) m->moved_ = false;
+    moved_.clear();
     std::ranges::sort(found_, {}, &Contact::key);
 }
 
-void Physics::SelfPairs(const std::vector<Bounds>& list) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        float hi = list[i].hi[axis_];
-        for (size_t j = i + 1; j < list.size() && list[j].lo[axis_] <= hi; ++j) TestPair(list[i], list[j]);
-    }
-}
-
-void Physics::CrossPairs(const std::vector<Bounds>& first, const std::vector<Bounds>& second) {
-    // Each overlapping pair is met once: from the one whose interval starts first.
-    size_t from = 0;
-    for (const Bounds& p : first) {
-        while (from < second.size() && second[from].lo[axis_] < p.lo[axis_]) ++from;
-        for (size_t j = from; j < second.size() && second[j].lo[axis_] <= p.hi[axis_]; ++j)
-            TestPair(p, second[j]);
-    }
-    from = 0;
-    for (const Bounds& q : second) {
-        while (from < first.size() && first[from].lo[axis_] <= q.lo[axis_]) ++from;
-        for (size_t i = from; i < first.size() && first[i].lo[axis_] <= q.hi[axis_]; ++i)
-            TestPair(first[i], q);
-    }
-}
-
-void Physics::TestPair(const Bounds& pb, const Bounds& qb) {
-    if (glm::any(glm::lessThan(pb.hi, qb.lo)) || glm::any(glm::lessThan(qb.hi, pb.lo))) return;
-    const Proxy& p = proxies_[pb.proxy];
-    const Proxy& q = proxies_[qb.proxy];
-    if (p.body && p.body == q.body) return;
-    if (!world_.layers.Collide(p.layer, q.layer)) return;
-    if (!Overlaps(p.box, q.box)) return;
-    Collider* a = p.collider;
-    Collider* b = q.collider;
+void Physics::TestPair(Collider& p, Collider& q) {
+    if (p.proxyBody_ && p.proxyBody_ == q.proxyBody_) return;
+    if (!world_.layers.Collide(p.layer_, q.layer_)) return;
+    if (!Overlaps(p.box_, q.box_)) return;
+    Collider* a = &p;
+    Collider* b = &q;
     if (b->serial_ < a->serial_) std::swap(a, b);
     found_.push_back({PairKey(a->serial_, b->serial_), a, b});
 }
@@ -220,6 +313,12 @@ void Physics::Send(Collider& self, Collider& other, Kind kind) {
 
 // ---- queries ----
 
+bool Physics::Fresh(const Collider& c) const {
+    // The broad phase's box stands while the transform and the fields it came from do.
+    return c.captured_ && c.transform().WorldStamp() == c.stamp_ && c.center == c.seenCenter_ &&
+           c.size == c.seenSize_;
+}
+
 bool Physics::Queryable(const Collider& c, uint32_t layerMask) const {
     return c.IsAlive() && c.Enabled() && c.GetObject().ActiveInHierarchy() &&
            ((layerMask >> c.GetObject().Layer()) & 1u);
@@ -234,13 +333,22 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
     for (Collider* c : colliders_) {
         if (!Queryable(*c, layerMask)) continue;
         float reach = best ? best->distance : maxDistance;
-        WorldBox box = c->Box();
+        bool fresh = Fresh(*c);
+        WorldBox box = fresh ? c->box_.box : c->Box();
         // Most boxes lie nowhere near the ray: their bounds against the segment's rule them out cheaply.
         if (std::isfinite(reach)) {
-            Vec3 half = box.HalfBounds() + 1e-4f;
+            Vec3 lo, hi;
+            if (fresh && c->class_ >= 0) {
+                lo = c->lo_ - 1e-4f;
+                hi = c->hi_ + 1e-4f;
+            } else {
+                Vec3 half = box.HalfBounds() + 1e-4f;
+                lo = box.center - half;
+                hi = box.center + half;
+            }
             Vec3 end = origin + dir * reach;
-            if (glm::any(glm::lessThan(glm::max(origin, end), box.center - half)) ||
-                glm::any(glm::greaterThan(glm::min(origin, end), box.center + half)))
+            if (glm::any(glm::lessThan(glm::max(origin, end), lo)) ||
+                glm::any(glm::greaterThan(glm::min(origin, end), hi)))
                 continue;
         }
         auto hit = qe::Raycast(box, origin, dir, reach);
@@ -255,7 +363,7 @@ std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfE
     WorldBox query = WorldBox::From(center, halfExtents, rotation);
     std::vector<Collider*> out;
     for (Collider* c : colliders_)
-        if (Queryable(*c, layerMask) && Overlaps(query, c->Box())) out.push_back(c);
+        if (Queryable(*c, layerMask) && Overlaps(query, Fresh(*c) ? c->box_.box : c->Box())) out.push_back(c);
     return out;
 }
 

@@ -6,6 +6,7 @@
 // at least one belongs to a rigid body, and they are not parts of the same body. Messages go to every
 // component of the collider's object and of its body's object, with the other collider, in creation
 // order of the colliders. A collider that is deactivated, disabled or destroyed leaves without an exit.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -58,15 +59,10 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
-    struct Proxy {
-        WorldBox box;
-        Collider* collider;
-        const Rigidbody* body;
-        int layer;
-    };
-    struct Bounds {  // compact, so the sweep runs through few cache lines
+    // One collider in its class's list, kept sorted by the low end on the sweep axis from step to step.
+    struct Entry {
         Vec3 lo, hi;
-        int proxy;
+        Collider* collider;
     };
     struct Contact {
         uint64_t key;  // creation serials of the pair, earlier one high
@@ -86,27 +82,36 @@ private:
     void Remove(Rigidbody& b);
 
     void Integrate(float dt);
-    void BuildProxies();
+    void Refresh();
+    bool Poll(Collider& c, bool all);
+    void Sort();
     void FindPairs();
-    void SelfPairs(const std::vector<Bounds>& list);
-    void CrossPairs(const std::vector<Bounds>& first, const std::vector<Bounds>& second);
-    void TestPair(const Bounds& p, const Bounds& q);
+    void TestPair(Collider& a, Collider& b);
     void UpdateContacts();
     void Deliver();
     void Send(Collider& self, Collider& other, Kind kind);
     bool Queryable(const Collider& c, uint32_t layerMask) const;
+    bool Fresh(const Collider& c) const;
 
     World& world_;
     uint32_t nextSerial_ = 1;
-    uint64_t bodyGeneration_ = 1;
     std::vector<Collider*> colliders_;  // by creation serial
     std::vector<Rigidbody*> bodies_;
     std::vector<Contact> contacts_;  // by key
 
-    // Scratch of one step, kept to spare allocations.
+    // The broad phase. Every registered collider is in the list of its class (trigger bit | body bit) or,
+    // while it takes part in nothing (not started, gone, a box of NaN), waiting.
+    std::vector<Entry> lists_[4];
+    float reach_[4] = {};  // the longest entry of each list along the axis
+    std::vector<Collider*> waiting_;
+    std::vector<Collider*> moved_;  // changed since the last contact pass: their pairs are tested again
+    std::array<uint32_t, Layers::kCount> matrix_{};  // the layer rules the contacts were found under
     int axis_ = 0;
-    std::vector<Proxy> proxies_;
-    std::vector<Bounds> classes_[4];  // by trigger bit | body bit
+    int stepsOnAxis_ = 0;
+
+    // Scratch of one step, kept to spare allocations.
+    std::vector<Collider*> arrivals_;
+    std::vector<Collider*> leavers_;
     std::vector<Contact> found_;
     std::vector<Event> events_;
     std::vector<Component*> receivers_;

@@ -31,10 +31,12 @@ float Radius(const WorldBox& b, const Vec3& l) {
 }
 
 // Near-parallel edges give a cross product made of rounding noise; such an axis proves nothing.
-bool Separates(const WorldBox& a, const WorldBox& b, const Vec3& d, const Vec3& u, const Vec3& v) {
-    Vec3 l = glm::cross(u, v);
-    if (glm::dot(l, l) <= 1e-6f * glm::dot(u, u) * glm::dot(v, v)) return false;
-    return !(std::abs(glm::dot(d, l)) <= Radius(a, l) + Radius(b, l));  // NaN separates too
+bool Usable(const Vec3& l, float uu, float vv) {
+    return !(glm::dot(l, l) <= 1e-6f * uu * vv);
+}
+
+bool Apart(const Vec3& d, const Vec3& l, float ra, float rb) {
+    return !(std::abs(glm::dot(d, l)) <= ra + rb);  // NaN separates too
 }
 
 // A flat box (a floor plate of size 0) gets a hair of thickness so rays can still enter it.
@@ -52,14 +54,29 @@ glm::mat3 Thickened(const WorldBox& box) {
 
 }  // namespace
 
-bool Overlaps(const WorldBox& a, const WorldBox& b) {
-    Vec3 d = b.center - a.center;
-    for (const WorldBox* box : {&a, &b})
-        for (int i = 0; i < 3; ++i)
-            if (Separates(a, b, d, box->axis[(i + 1) % 3], box->axis[(i + 2) % 3])) return false;
+SolidBox::SolidBox(const WorldBox& b) : box(b) {
+    for (int i = 0; i < 3; ++i) axisLength2[i] = glm::dot(b.axis[i], b.axis[i]);
+    for (int i = 0; i < 3; ++i) {
+        int u = (i + 1) % 3, v = (i + 2) % 3;
+        face[i] = glm::cross(b.axis[u], b.axis[v]);
+        faceUsable[i] = Usable(face[i], axisLength2[u], axisLength2[v]);
+        faceRadius[i] = Radius(b, face[i]);
+    }
+}
+
+bool Overlaps(const SolidBox& a, const SolidBox& b) {
+    Vec3 d = b.box.center - a.box.center;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (Separates(a, b, d, a.axis[i], b.axis[j])) return false;
+        if (a.faceUsable[i] && Apart(d, a.face[i], a.faceRadius[i], Radius(b.box, a.face[i]))) return false;
+    for (int i = 0; i < 3; ++i)
+        if (b.faceUsable[i] && Apart(d, b.face[i], Radius(a.box, b.face[i]), b.faceRadius[i])) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            Vec3 l = glm::cross(a.box.axis[i], b.box.axis[j]);
+            if (Usable(l, a.axisLength2[i], b.axisLength2[j]) &&
+                Apart(d, l, Radius(a.box, l), Radius(b.box, l)))
+                return false;
+        }
     return true;
 }
 

@@ -20,13 +20,29 @@ struct WorldBox {
     Vec3 HalfBounds() const;
 };
 
+/// A box with what every separating-axis test against it needs worked out once: a box that stands still
+/// is tested against many others over many steps.
+struct SolidBox {
+    WorldBox box;
+    Vec3 face[3];          ///< normal of the face across axis i (not unit)
+    float faceRadius[3];   ///< the box's own extent along face[i]
+    float axisLength2[3];  ///< squared length of each half edge
+    bool faceUsable[3];    ///< false for the normal of a flat face, which proves nothing
+
+    explicit SolidBox(const WorldBox& b);
+    SolidBox() : SolidBox(WorldBox{}) {}
+};
+
 struct RayBoxHit {
     float distance;
     Vec3 normal;  ///< unit normal of the face the ray enters through
 };
 
 /// Separating-axis test; boxes that only touch overlap.
-bool Overlaps(const WorldBox& a, const WorldBox& b);
+bool Overlaps(const SolidBox& a, const SolidBox& b);
+inline bool Overlaps(const WorldBox& a, const WorldBox& b) {
+    return Overlaps(SolidBox(a), SolidBox(b));
+}
 
 /// Where a ray from `origin` along the unit `direction` enters the box within `maxDistance`.
 /// A ray that starts inside the box does not hit it.

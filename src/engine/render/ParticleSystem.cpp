@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -58,7 +59,7 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
     playing_ = false;
-    if (clear) particles_.clear();
+    if (clear) Clear();
 }
 
 float ParticleSystem::Random01() {
@@ -73,7 +74,7 @@ void ParticleSystem::Emit(int count) {
     Mat4 toWorld = world ? transform().LocalToWorld() : Mat4(1);
     Quat rot = world ? transform().Rotation() : Quat(1, 0, 0, 0);
     float cosMax = std::cos(glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)));
-    for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
+    for (int i = 0; i < count && int(ParticleCount()) < maxParticles; ++i) {
         // Uniform over the spherical cap around +z.
         float z = Lerp(1, cosMax, Random01());
         float phi = glm::two_pi<float>() * Random01();
@@ -94,12 +95,29 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     Vec3 g = space == SimulationSpace::World ? gravity : glm::inverse(transform().Rotation()) * gravity;
-    for (Particle& p : particles_) {
+    size_t dead = 0;
+    for (size_t i = head_; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
         p.age += dt;
         p.velocity += g * dt;
         p.position += p.velocity * dt;
+        dead += p.age >= p.lifetime;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    // Particles of one lifetime die in the order they were born: the dead ones lead, and are passed over
+    // until they make up half the store.
+    size_t lead = 0;
+    while (lead < dead && particles_[head_ + lead].age >= particles_[head_ + lead].lifetime) ++lead;
+    if (lead == dead) {
+        head_ += lead;
+    } else {
+        particles_.erase(std::remove_if(particles_.begin() + std::ptrdiff_t(head_), particles_.end(),
+                                        [](const Particle& p) { return p.age >= p.lifetime; }),
+                         particles_.end());
+    }
+    if (head_ > 0 && head_ * 2 >= particles_.size()) {
+        particles_.erase(particles_.begin(), particles_.begin() + std::ptrdiff_t(head_));
+        head_ = 0;
+    }
     if (!playing_) return;
 
     float before = cycleTime_, after = cycleTime_ + dt;

@@ -3,6 +3,7 @@
 // camera-facing quads. Particles leave from the object's origin inside a cone about its +z.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,12 +79,18 @@ public:
     void Play();
     /// Stops emitting; live particles finish their lives unless `clear`.
     void Stop(bool clear = false);
-    void Clear() { particles_.clear(); }
+    void Clear() {
+        particles_.clear();
+        head_ = 0;
+    }
     bool IsPlaying() const { return playing_; }
     /// Playing or still showing particles.
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
-    size_t ParticleCount() const { return particles_.size(); }
-    const std::vector<Particle>& Particles() const { return particles_; }
+    bool IsAlive() const { return playing_ || ParticleCount() > 0; }
+    size_t ParticleCount() const { return particles_.size() - head_; }
+    /// The live particles, oldest first.
+    std::span<const Particle> Particles() const {
+        return std::span<const Particle>(particles_).subspan(head_);
+    }
     /// Advances the simulation; the frame step calls it with game delta.
     void Simulate(float dt);
 
@@ -99,7 +106,8 @@ private:
     void Emit(int count);
     float Random01();
 
-    std::vector<Particle> particles_;
+    std::vector<Particle> particles_;  // the live ones from head_ on
+    size_t head_ = 0;
     bool playing_ = false;
     float cycleTime_ = 0;
     float emitDebt_ = 0;

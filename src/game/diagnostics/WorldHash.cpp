@@ -1,6 +1,6 @@
 #include "game/diagnostics/WorldHash.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -17,30 +17,43 @@
 
 namespace {
 
-struct Fnv {
+// Word by word: recording hashes the world after every frame, so this must stay cheap.
+struct Hasher {
     uint64_t h = 0xcbf29ce484222325ull;
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    void Word(uint64_t w) {
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
     }
-    void Int(int64_t v) { Bytes(&v, sizeof v); }
-    void Float(float f) {
-        uint32_t bits = std::bit_cast<uint32_t>(f);
-        Bytes(&bits, sizeof bits);
+    void Int(int64_t v) { Word(uint64_t(v)); }
+    // memcpy, not std::bit_cast: the browser build's library has none.
+    static uint64_t Bits(float f) {
+        uint32_t b = 0;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
     }
+    void Floats(float a, float b) { Word(Bits(a) << 32 | Bits(b)); }
+    void Float(float f) { Word(Bits(f)); }
     void Text(const std::string& s) {
         Int(int64_t(s.size()));
-        Bytes(s.data(), s.size());
+        for (size_t i = 0; i < s.size(); i += 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, s.data() + i, std::min<size_t>(8, s.size() - i));
+            Word(w);
+        }
     }
     void Object(const qe::Object& o) {
         if (!o.IsAlive()) return;
         Text(o.Name());
-        Int(o.ActiveSelf());
         const qe::Transform& t = o.transform();
-        for (int i = 0; i < 3; ++i) Float(t.LocalPosition()[i]);
-        for (int i = 0; i < 4; ++i) Float(t.LocalRotation()[i]);
-        for (int i = 0; i < 3; ++i) Float(t.LocalScale()[i]);
-        Int(int64_t(o.ChildCount()));
+        const qe::Vec3& p = t.LocalPosition();
+        const qe::Quat& q = t.LocalRotation();
+        const qe::Vec3& k = t.LocalScale();
+        Floats(p.x, p.y);
+        Floats(p.z, q.x);
+        Floats(q.y, q.z);
+        Floats(q.w, k.x);
+        Floats(k.y, k.z);
+        Int(int64_t(o.ChildCount()) << 1 | int64_t(o.ActiveSelf()));
         for (size_t i = 0; i < o.ChildCount(); ++i) Object(*o.Child(i));
     }
 };
@@ -56,7 +69,7 @@ int Ending(const qe::World& world) {
 }  // namespace
 
 uint64_t WorldHash::Of(const qe::World& world) {
-    Fnv f;
+    Hasher f;
     if (App::place && App::place->IsAlive()) f.Object(*App::place);
     if (qe::Camera* cam = qe::Camera::Main(world)) f.Object(cam->GetObject());
     if (LevelHud* hud = LevelHud::Instance) {

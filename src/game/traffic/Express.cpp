@@ -60,15 +60,24 @@ void Express::FollowTarget(const qe::Object& t) {
     if (!cam || !rect) return;
     qe::Vec3 screen = cam->WorldToScreen(t.transform().Position());
     float k = kReferenceWidth / float(GetWorld().screenWidth);
-    // The box at full size: the pulse only shrinks it.
-    qe::Vec2 lo{0, 0}, hi{0, 0};
-    for (const auto& child : GetObject().Children())
-        if (auto* r = child->GetComponent<qe::RectTransform>()) {
-            lo = glm::min(lo, r->OffsetMin());
-            hi = glm::max(hi, r->OffsetMax());
-        }
+    // The box at full size (the pulse only shrinks it); the bubble's parts keep their places, so it is
+    // measured once.
+    if (!boxKnown_) {
+        boxLo_ = boxHi_ = qe::Vec2(0, 0);
+        for (const auto& child : GetObject().Children())
+            if (auto* r = child->GetComponent<qe::RectTransform>()) {
+                boxLo_ = glm::min(boxLo_, r->OffsetMin());
+                boxHi_ = glm::max(boxHi_, r->OffsetMax());
+            }
+        boxKnown_ = true;
+    }
     qe::Vec2 view{kReferenceWidth, float(GetWorld().screenHeight) * k};
-    rect->SetAnchoredPosition(KeepOnScreen({screen.x * k, screen.y * k}, view, lo, hi));
+    qe::Vec2 at = KeepOnScreen({screen.x * k, screen.y * k}, view, boxLo_, boxHi_);
+    // Laying the bubble out again costs a walk up its canvas: only when the car has moved on screen.
+    if (placed_ && at == placedAt_) return;
+    rect->SetAnchoredPosition(at);
+    placed_ = true;
+    placedAt_ = at;
 }
 
 qe::Vec2 Express::KeepOnScreen(qe::Vec2 at, qe::Vec2 view, qe::Vec2 lo, qe::Vec2 hi) {

@@ -48,4 +48,9 @@ private:
     void ShowGraphics(bool show);
     void FollowTarget(const qe::Object& t);
     void Pulse();
+
+    bool boxKnown_ = false;
+    qe::Vec2 boxLo_{0, 0}, boxHi_{0, 0};
+    bool placed_ = false;
+    qe::Vec2 placedAt_{0, 0};
 };

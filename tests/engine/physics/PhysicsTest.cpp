@@ -317,7 +317,32 @@ TEST_F(PhysicsTest, BroadPhaseFindsEveryPairThatBruteForceFinds) {
     for (Collider* c : world.FindComponents<Collider>()) all.push_back(c);
     world.Step(0);
     Physics& physics = Physics::Of(world);
-    for (int step = 0; step < 8; ++step) {
+    for (int step = 0; step < 12; ++step) {
+        // From the fourth step on, a few colliders change without moving: what the broad phase kept of a
+        // resting collider must not outlive the change.
+        for (int n = 0; step >= 3 && n < 6; ++n) {
+            Collider& c = *all[size_t(pick(int(all.size())))];
+            switch (pick(6)) {
+                case 0:
+                    c.size = Vec3(1 + pick(3), 1, 1 + pick(2));
+                    break;
+                case 1:
+                    c.center = Vec3(pick(3) - 1, 0, pick(3) - 1) * 0.5f;
+                    break;
+                case 2:
+                    c.isTrigger = !c.isTrigger;
+                    break;
+                case 3:
+                    c.GetObject().SetLayer(pick(3));
+                    break;
+                case 4:
+                    c.GetObject().SetParent(all[size_t(pick(int(all.size())))]->GetObject().Root());
+                    break;
+                case 5:
+                    world.layers.SetCollide(pick(3), pick(3), pick(2) == 0);
+                    break;
+            }
+        }
         Step();
         size_t expected = 0;
         for (size_t i = 0; i < all.size(); ++i)
@@ -334,6 +359,65 @@ TEST_F(PhysicsTest, BroadPhaseFindsEveryPairThatBruteForceFinds) {
         EXPECT_EQ(physics.ContactCount(), expected) << "step " << step;
     }
 }
+
+// Two resting colliders, then a change that moves neither; `contact` is whether they touch after it.
+struct RestingCase {
+    const char* name;
+    std::function<void(PhysicsTest&, Object* zone, Object* car)> change;
+    bool contact;
+};
+
+class Resting : public PhysicsTest, public ::testing::WithParamInterface<RestingCase> {};
+
+TEST_P(Resting, ChangesThatMoveNothingAreSeen) {
+    Object* zone = Box("zone", Vec3(0), Vec3(1), true);
+    // The body sits on a parent that hears nothing, so the log shows the two colliders alone.
+    Object* body = world.CreateObject("body");
+    body->transform().SetLocalPosition(Vec3(1.5f, 0, 0));
+    Body(body);
+    Object* car = Box("car", Vec3(0), Vec3(1), false, body);
+    world.Step(0);
+    ASSERT_EQ(Steps(2), (std::vector<std::string>{"", ""}));
+    // Grown to touch, they stay in contact while resting, step after step.
+    zone->GetComponent<Collider>()->size = Vec3(2.2f, 1, 1);
+    ASSERT_EQ(Step(), "zone.enter:car car.enter:zone");
+    ASSERT_EQ(Step(), "zone.stay:car car.stay:zone");
+    GetParam().change(*this, zone, car);
+    std::string kind = GetParam().contact ? "stay" : "exit";
+    EXPECT_EQ(Step(), "zone." + kind + ":car car." + kind + ":zone");
+    EXPECT_EQ(Step(), GetParam().contact ? "zone.stay:car car.stay:zone" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, Resting,
+    ::testing::Values(
+        RestingCase{"Nothing", [](PhysicsTest&, Object*, Object*) {}, true},
+        RestingCase{"Shrunk",
+                    [](PhysicsTest&, Object* z, Object*) { z->GetComponent<Collider>()->size = Vec3(1); },
+                    false},
+        RestingCase{
+            "CentreShifted",
+            [](PhysicsTest&, Object* z, Object*) { z->GetComponent<Collider>()->center = Vec3(-0.5f, 0, 0); },
+            false},
+        RestingCase{"NoLongerATrigger",
+                    [](PhysicsTest&, Object* z, Object*) { z->GetComponent<Collider>()->isTrigger = false; },
+                    false},
+        RestingCase{"LayerThatDoesNotCollide",
+                    [](PhysicsTest& t, Object*, Object* c) {
+                        t.world.layers.SetCollide(0, 9, false);
+                        c->SetLayer(9);
+                    },
+                    false},
+        RestingCase{"LayerRulesChanged",
+                    [](PhysicsTest& t, Object*, Object*) { t.world.layers.SetCollide(0, 0, false); }, false},
+        RestingCase{"MovedOntoTheSameBody",
+                    [](PhysicsTest&, Object* z, Object* c) { z->SetParent(c->Parent()); }, false},
+        RestingCase{"BodyGone",
+                    [](PhysicsTest& t, Object*, Object* c) {
+                        t.world.Destroy(c->Parent()->GetComponent<Rigidbody>());
+                    },
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, RaycastFindsNearestHitWithinMaskAndLength) {
     Box("lost", Vec3(NAN), Vec3(1), false);  // a box gone to NaN must not swallow rays

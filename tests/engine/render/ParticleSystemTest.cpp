@@ -42,6 +42,27 @@ TEST_F(ParticleTest, BurstsEmitOnceEachCycleAndParticlesDieAtTheirLifetime) {
     EXPECT_FALSE(fx->IsAlive());
 }
 
+TEST_F(ParticleTest, ParticlesOfShorterLivesDieBeforeOlderOnes) {
+    ParticleSystem* fx = Make(false);
+    fx->startLifetime = 2;
+    fx->bursts = {{0, 3}, {0.45f, 4}};
+    fx->Play();
+    run.Frames(4);
+    fx->startLifetime = 0.3f;  // the second burst, born later, dies first
+    run.Frames(2);
+    ASSERT_EQ(fx->ParticleCount(), 7u);
+    run.Frames(4);
+    EXPECT_EQ(fx->ParticleCount(), 3u);
+    float older = 1e9f;
+    for (const qe::Particle& p : fx->Particles()) {
+        EXPECT_LT(p.age, p.lifetime);
+        EXPECT_LE(p.age, older) << "oldest first";
+        older = p.age;
+    }
+    run.Frames(11);
+    EXPECT_EQ(fx->ParticleCount(), 0u) << "the first three lived 2 s";
+}
+
 TEST_F(ParticleTest, LoopingBurstRepeatsEveryCycle) {
     ParticleSystem* fx = Make(false);
     fx->loop = true;
@@ -88,7 +109,8 @@ TEST_F(ParticleTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
         fx->transform().SetPosition({1, 2, 3});
         fx->Play();
         fx->transform().SetPosition({11, 2, 3});
-        Vec3 p = fx->WorldPosition(fx->Particles().at(0));
+        ASSERT_EQ(fx->ParticleCount(), 1u);
+        Vec3 p = fx->WorldPosition(fx->Particles()[0]);
         EXPECT_NEAR(p.x, space == qe::SimulationSpace::World ? 1 : 11, 1e-5f);
     }
 }

@@ -5,8 +5,11 @@
 // under the test's folder.
 #include <gtest/gtest.h>
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -169,6 +172,20 @@ protected:
         return f;
     }
 
+    // A square of `frame` round a screen point, each pixel drawn `zoom` times as large, for a close look.
+    void KeepCloseUp(const Frame& frame, Vec2 centre, int side, int zoom, const std::string& name) const {
+        int x0 = std::clamp(int(centre.x) - side / 2, 0, frame.width - side);
+        int row0 = std::clamp(frame.height - 1 - int(centre.y) - side / 2, 0, frame.height - side);
+        int out = side * zoom;
+        std::vector<uint8_t> rgba(size_t(out) * out * 4);
+        for (int y = 0; y < out; ++y)
+            for (int x = 0; x < out; ++x)
+                std::memcpy(&rgba[(size_t(y) * out + x) * 4],
+                            &frame.rgba[(size_t(row0 + y / zoom) * frame.width + x0 + x / zoom) * 4], 4);
+        std::string path = "screens/" + name + "_" + screen.name + ".png";
+        EXPECT_TRUE(stbi_write_png(path.c_str(), out, out, 4, rgba.data(), out * 4)) << path;
+    }
+
     // Every mesh under `root` drawn or not, for the frame without it.
     static void ShowMeshes(qe::Object& root, bool on) {
         for (qe::MeshRenderer* r : root.GetComponentsInChildren<qe::MeshRenderer>()) r->SetEnabled(on);
@@ -282,6 +299,27 @@ protected:
         App::DataMgr()->SetPalette(lot.palette);
         OpenLevel(lot.level);
     }
+
+    // Each pedestrian: the pixels its figure changes between a frame with the figures (their shadows left
+    // out) and one without, enough of them to read as a person. Only the pedestrians change between these
+    // frames; the box round each only tells one from another, and a figure may stand taller than its
+    // collider. A close-up of the first is kept when `closeUp` is named.
+    void ExpectPeopleRead(const Frame& figures, const Frame& noPeople, const qe::Object& people,
+                          const std::string& closeUp) const {
+        for (size_t i = 0; i < people.ChildCount(); ++i) {
+            const qe::Object& person = *people.Child(i);
+            Box2 box = ScreenBox(person, 3);
+            std::vector<Vec2> figure = Changed(figures, noPeople, kVisible, &box);
+            Box2 drawn;
+            for (Vec2 p : figure) drawn.Add(p);
+            EXPECT_GT(figure.size(), kFigurePixels) << person.Name() << " shows";
+            EXPECT_GT(drawn.Size().y, kFigureHeight)
+                << person.Name() << " stands tall enough to read as a person";
+            if (i == 0 && !figure.empty() && !closeUp.empty())
+                KeepCloseUp(figures, (drawn.lo + drawn.hi) * 0.5f, 96, 3, closeUp);
+        }
+    }
+
     Lot lot{};
 };
 
@@ -322,23 +360,39 @@ TEST_P(DenseLotScreen, EveryCarAndPedestrianStandsOutFromTheGround) {
             << "car " << c->id << ": the middle contrast of its top against the lot";
     }
 
-    // Each pedestrian: the pixels its figure changes round it, enough of them to read as a person. Only the
-    // pedestrians change between these frames; the box only tells one from another, and the figure may
-    // stand taller than its collider.
-    for (size_t i = 0; i < people->ChildCount(); ++i) {
-        const qe::Object& person = *people->Child(i);
-        Box2 box = ScreenBox(person, 3);
-        std::vector<Vec2> figure = Changed(figures, noPeople, kVisible, &box);
-        Box2 drawn;
-        for (Vec2 p : figure) drawn.Add(p);
-        EXPECT_GT(figure.size(), kFigurePixels) << person.Name() << " shows";
-        EXPECT_GT(drawn.Size().y, kFigureHeight)
-            << person.Name() << " stands tall enough to read as a person";
-    }
+    ExpectPeopleRead(figures, noPeople, *people, lot.name + std::string("_pedestrian"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, DenseLotScreen,
                          ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kLots)),
+                         [](const ::testing::TestParamInfo<std::tuple<Screen, Lot>>& i) {
+                             return std::string(std::get<1>(i.param).name) + "_" + std::get<0>(i.param).name;
+                         });
+
+// Every pedestrian skin a player can wear reads as a person on both pale terrains' lots.
+class PedestrianSkins : public DenseLotScreen {};
+
+TEST_P(PedestrianSkins, EverySkinReadsAsAPerson) {
+    qe::Object* people = Mgr().personParIns.Get();
+    ASSERT_TRUE(people && people->ChildCount() > 0);
+    for (int skin = 0; skin < DataMgr::kSkinCount; ++skin) {
+        SCOPED_TRACE("pedestrian skin " + std::to_string(skin + 1));
+        App::DataMgr()->SetPersonIndex(skin);
+        Mgr().SetAllPerson();
+        run.Frames(3);  // the skin's template loads and replaces each figure
+        ASSERT_EQ(loader.PendingCount(), 0u);
+        CastShadows(*people, false);
+        Frame figures = Draw();
+        ShowMeshes(*people, false);
+        Frame noPeople = Draw();
+        ShowMeshes(*people, true);
+        ExpectPeopleRead(figures, noPeople, *people, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PedestrianSkins,
+                         ::testing::Combine(::testing::Values(kScreens[0]),
+                                            ::testing::Values(kLots[0], kLots[1])),
                          [](const ::testing::TestParamInfo<std::tuple<Screen, Lot>>& i) {
                              return std::string(std::get<1>(i.param).name) + "_" + std::get<0>(i.param).name;
                          });
