@@ -175,10 +175,20 @@ std::string ReplayFile::Write() const {
     out += "skins " + std::to_string(carSkin) + " " + std::to_string(personSkin) + " " +
            std::to_string(trailSkin) + "\n";
     out += std::string("video ") + (quickVideo ? "quick" : "countdown") + "\n";
+    out += std::string("city ") + (cityUsed ? "1" : "0") + (cityGuideDone ? " 1" : " 0") + "\n";
     out += std::string("start ") + (sceneStart ? "scene" : "refresh") + "\n";
     out += "cold";
     for (const std::string& name : cold) out += " " + name;
     out += "\n";
+    if (!board) {
+        out += "board none\n";
+    } else {
+        out += "board " + std::to_string(boardTime) + " " + std::to_string(boardWalk) + " " +
+               std::to_string(boardCars.size()) + "\n";
+        for (const CarTempData& c : boardCars)
+            out += "c " + std::to_string(int(c.canMove)) + " " + std::to_string(int(c.scale)) + " " +
+                   F(c.pos.x) + " " + F(c.pos.y) + " " + F(c.pos.z) + " " + std::to_string(c.paint) + "\n";
+    }
     out += "phase " + D(phase) + "\n";
     out += "dt0 " + F(startDt) + "\n";
     size_t e = 0;
@@ -255,10 +265,36 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& shown) {
     f.trailSkin = int(r.Int(0, 1000));
     next("video", 1);
     f.quickVideo = r.OneOf(std::array<const char*, 2>{"countdown", "quick"}) == 1;
+    next("city", 2);
+    f.cityUsed = r.Int(0, 1) == 1;
+    f.cityGuideDone = r.Int(0, 1) == 1;
     next("start", 1);
     f.sceneStart = r.OneOf(std::array<const char*, 2>{"refresh", "scene"}) == 1;
     if (!r.NextLine() || r.Head() != "cold") r.Fail("expected \"cold\" and the pieces still to load");
     f.cold = r.Names();
+    if (!r.NextLine() || r.Head() != "board") r.Fail("expected \"board\"");
+    if (r.Count() == 2) {
+        r.Expect("board", 1);
+        r.OneOf(std::array<const char*, 1>{"none"});
+    } else {
+        r.Expect("board", 3);
+        f.board = true;
+        f.boardTime = int(r.Int(-1000000, 1000000));
+        f.boardWalk = int(r.Int(-1000000, 1000000));
+        long long cars = r.Int(0, 10000);
+        for (long long i = 0; i < cars; ++i) {
+            if (!r.NextLine()) throw Error(shown + ": cut short in the board's cars");
+            r.Expect("c", 6);
+            CarTempData c;
+            c.canMove = MoveType(r.Int(0, 1));
+            c.scale = CarScale(r.Int(0, 2));
+            c.pos.x = r.Float();
+            c.pos.y = r.Float();
+            c.pos.z = r.Float();
+            c.paint = int(r.Int(-1, 1000));
+            f.boardCars.push_back(c);
+        }
+    }
     next("phase", 1);
     f.phase = r.Real();
     next("dt0", 1);

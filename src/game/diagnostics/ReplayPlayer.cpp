@@ -76,6 +76,8 @@ void ReplayPlayer::Animate(float, float) {
         player->SetCarIndex(file_.carSkin);
         player->SetPersonIndex(file_.personSkin);
         player->SetParticleIndex(file_.trailSkin);
+        player->SetBuildUsed(file_.cityUsed);
+        player->SetBuildGuide(file_.cityGuideDone);
         state_ = State::FirstLevel;
         return;
     }
@@ -89,6 +91,12 @@ void ReplayPlayer::Animate(float, float) {
     // afresh as the scene opens.
     for (const ReplayRecorder::Piece& p : pieces)
         if (std::ranges::find(file_.cold, p.name) != file_.cold.end()) refs->Release(p.key);
+    if (file_.board) {
+        player->SetSaveTempCars(file_.boardCars);
+        player->tempTime = file_.boardTime;
+        player->tempWalk = file_.boardWalk;
+        player->SetSaveTemp(true);
+    }
     state_ = State::Rebuild;
     world_.LoadScene(ResCache::kMainScene);
 }

@@ -83,14 +83,13 @@ void ReplayRecorder::RunStarting(LevelMgr& mgr) {
     DataMgr* player = DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr;
     if (!player) return;
     ++runNumber_;
-    if (player->GetSaveTemp()) {
-        qe::Log::Info(
-            qe::Format("replay: run {0} is not recorded: it goes on from a board kept over a visit "
-                       "to the city",
-                       runNumber_));
-        return;
-    }
     ReplayFile f;
+    if (player->GetSaveTemp()) {
+        f.board = true;
+        f.boardTime = player->tempTime;
+        f.boardWalk = player->tempWalk;
+        f.boardCars = player->GetSaveTempCars();
+    }
     f.level = player->GetPlayLevel();
     f.seed = GameRandom::CurrentSeed();
     f.width = world_.screenWidth;
@@ -99,6 +98,8 @@ void ReplayRecorder::RunStarting(LevelMgr& mgr) {
     f.personSkin = player->PersonIndex();
     f.trailSkin = player->ParticleIndex();
     f.quickVideo = quickVideo_;
+    f.cityUsed = player->GetBuildUsed();
+    f.cityGuideDone = player->GetBuildGuide();
     f.sceneStart = mgr.firstEnterGame;
     f.cold = ColdPieces();
     f.phase = world_.FixedPhase();

@@ -106,6 +106,7 @@ bool LevelSearchBoard::SideBumps(const SearchCar& c, bool forward) const {
     return across;
 }
 
+// A side bump may come up while cars only leave: some car on an edge cell has a crossing car right ahead.
 bool LevelSearchBoard::MayBump() const {
     for (const SearchCar& c : cars_) {
         if (c.low == kOut) continue;
@@ -171,6 +172,8 @@ bool LevelSearchBoard::ExitsEmptyTheLot() {
 }
 
 int LevelSearchBoard::Estimate() {
+    // A side bump can vanish when its blocker goes first, so while one may come up the estimate claims no
+    // more than the cars left.
     if (MayBump()) return carsLeft_;
     return carsLeft_ + (ExitsEmptyTheLot() ? 0 : 1);
 }

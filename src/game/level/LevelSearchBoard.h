@@ -35,8 +35,8 @@ public:
     /// Moves a car to `place` (kOut takes it out of the lot).
     void Move(int car, int place);
 
-    /// Cars left, plus one when swipes that take cars out can no longer empty the lot on their own (the
-    /// solver's estimate; see LevelSolver).
+    /// The solver's estimate: cars left, plus one when swipes that take cars out can no longer empty the lot
+    /// on their own and no side bump may come up. Never more than a win needs.
     int Estimate();
 
 private:

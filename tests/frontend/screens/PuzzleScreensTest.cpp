@@ -303,9 +303,9 @@ protected:
     // Each pedestrian: the pixels its figure changes between a frame with the figures (their shadows left
     // out) and one without, enough of them to read as a person. Only the pedestrians change between these
     // frames; the box round each only tells one from another, and a figure may stand taller than its
-    // collider. A close-up of the first is kept when `closeUp` is named.
+    // collider. A close-up of the first, from `shown`, is kept when given.
     void ExpectPeopleRead(const Frame& figures, const Frame& noPeople, const qe::Object& people,
-                          const std::string& closeUp) const {
+                          const Frame* shown = nullptr, const std::string& closeUp = "") const {
         for (size_t i = 0; i < people.ChildCount(); ++i) {
             const qe::Object& person = *people.Child(i);
             Box2 box = ScreenBox(person, 3);
@@ -315,8 +315,8 @@ protected:
             EXPECT_GT(figure.size(), kFigurePixels) << person.Name() << " shows";
             EXPECT_GT(drawn.Size().y, kFigureHeight)
                 << person.Name() << " stands tall enough to read as a person";
-            if (i == 0 && !figure.empty() && !closeUp.empty())
-                KeepCloseUp(figures, (drawn.lo + drawn.hi) * 0.5f, 96, 3, closeUp);
+            if (i == 0 && !figure.empty() && shown)
+                KeepCloseUp(*shown, (drawn.lo + drawn.hi) * 0.5f, 96, 3, closeUp);
         }
     }
 
@@ -360,7 +360,7 @@ TEST_P(DenseLotScreen, EveryCarAndPedestrianStandsOutFromTheGround) {
             << "car " << c->id << ": the middle contrast of its top against the lot";
     }
 
-    ExpectPeopleRead(figures, noPeople, *people, lot.name + std::string("_pedestrian"));
+    ExpectPeopleRead(figures, noPeople, *people, &all, lot.name + std::string("_pedestrian"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, DenseLotScreen,
@@ -386,7 +386,7 @@ TEST_P(PedestrianSkins, EverySkinReadsAsAPerson) {
         ShowMeshes(*people, false);
         Frame noPeople = Draw();
         ShowMeshes(*people, true);
-        ExpectPeopleRead(figures, noPeople, *people, "");
+        ExpectPeopleRead(figures, noPeople, *people);
     }
 }
 
