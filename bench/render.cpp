@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -111,10 +114,17 @@ void BM_LevelFrame(benchmark::State& state) {
         TimeFrames(state, world, renderer, 30);
         // The passes once more, each waited for, so their shares add up to a frame.
         qe::PassTimes sum;
-        constexpr int kTimed = 10;
+        constexpr int kTimed = 20;
         renderer.SetTimePasses(true);
+        double stepMs = 0;
+        timespec c0{}, c1{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
         for (int i = 0; i < kTimed; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
             world.Step(1.0f / 60);
+            stepMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
+                kTimed;
             renderer.Render(world);
             const qe::PassTimes& t = renderer.LastPassTimes();
             sum.shadows += t.shadows / kTimed;
@@ -122,10 +132,18 @@ void BM_LevelFrame(benchmark::State& state) {
             sum.post += t.post / kTimed;
             sum.ui += t.ui / kTimed;
         }
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+        state.counters["cpu_all_ms"] =
+            (double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) * 1e-6) / kTimed;
+        state.counters["step_ms"] = stepMs;
         state.counters["shadow_ms"] = sum.shadows;
         state.counters["scene_ms"] = sum.scene;
         state.counters["post_ms"] = sum.post;
         state.counters["ui_ms"] = sum.ui;
+        // BENCH_RENDER_SHOTS=DIR keeps the last frame of each quality, to compare looks.
+        if (const char* shots = std::getenv("BENCH_RENDER_SHOTS"))
+            renderer.Screenshot(std::string(shots) +
+                                (state.range(0) ? "/level432_high.png" : "/level432_low.png"));
         qe::RenderList list = qe::BuildRenderList(world);
         size_t draws = list.shadowCasters.size();
         for (const qe::CameraView& v : list.views) draws += v.opaque.size() + v.transparent.size();

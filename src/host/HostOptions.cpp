@@ -1,6 +1,8 @@
 #include "host/HostOptions.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 #include "game/data/DataMgr.h"
 
@@ -126,10 +128,13 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
             const char* at = v.data();
             const char* end = v.data() + v.size();
             bool ok = !v.empty();
+            // strtof: the browser build's library has no floating-point from_chars.
             for (int k = 0; k < 3 && ok; ++k) {
-                auto r = std::from_chars(at, end, xyz[k]);
-                ok = r.ec == std::errc() && (k < 2 ? r.ptr < end && *r.ptr == ',' : r.ptr == end);
-                at = r.ptr + 1;
+                char* stop = nullptr;
+                xyz[k] = std::strtof(at, &stop);
+                ok =
+                    stop != at && std::isfinite(xyz[k]) && (k < 2 ? stop < end && *stop == ',' : stop == end);
+                at = stop + 1;
             }
             if (!ok || xyz[2] < 25 || xyz[2] > 60) {
                 *error = "--city-view needs X,Z,DISTANCE with the distance 25 to 60, such as 24,8,60";

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/city/BuildMainPanel.h"
 #include "game/data/DataMgr.h"
 #include "game/data/PrefsFolder.h"
 #include "game/diagnostics/ReplayFile.h"
@@ -22,6 +23,7 @@
 #include "game/hud/HomePanel.h"
 #include "game/hud/StartPanel.h"
 #include "game/level/LevelMgr.h"
+#include "game/meta/RandomCoin.h"
 #include "game/platform/MyAndroid.h"
 #include "game/resources/GameBoot.h"
 #include "game/shell/App.h"
@@ -104,7 +106,8 @@ TEST_F(Replays, TheGoldenRunOfADenseLevelEndsInTheRecordedWorld) {
 }
 
 TEST_F(Replays, EveryRunOfASessionReplaysExactlyAsRecorded) {
-    // A first level as the scene opens, then a restart with its pieces resident: both begin differently.
+    // A first level as the scene opens, restarts with the level's pieces resident and the coin bubble's
+    // cycle under way, and the board rebuilt on the way back from the city: each begins differently.
     std::string folder = (std::filesystem::temp_directory_path() / "quillon-replays-XXXXXX").string();
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     std::vector<std::string> files;
@@ -115,26 +118,27 @@ TEST_F(Replays, EveryRunOfASessionReplaysExactlyAsRecorded) {
         auto player = [] { return DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr; };
         ASSERT_TRUE(run.Until([&] { return player() != nullptr; }, 5));
         player()->SetLevel(35);
-        auto ready = [] {
-            LevelMgr* mgr = App::GetLevelMgr();
-            return mgr && mgr->nowLevelObj && HomePanel::Instance &&
-                   HomePanel::Instance->GetWorld().FindComponent<StartPanel>() != nullptr;
+        player()->SetBuildUsed(true);
+        player()->SetBuildGuide(true);  // the city's guides have their own tests
+        auto center = [](qe::Component* c) {
+            auto corners = c->GetComponent<qe::RectTransform>()->WorldCorners();
+            return qe::Vec2(corners[0] + corners[2]) * 0.5f;
         };
-        for (int pass = 0; pass < 2; ++pass) {
-            ASSERT_TRUE(run.Until(ready, 20)) << "pass " << pass;
+        auto pressStart = [&] {
+            ASSERT_TRUE(run.Until([&] { return game.world.FindComponent<StartPanel>() != nullptr; }, 20));
             run.Seconds(1.5f);
-            auto* start = game.world.FindComponent<StartPanel>();
-            ASSERT_NE(start, nullptr);
-            auto corners = start->startBtn->GetComponent<qe::RectTransform>()->WorldCorners();
-            run.Tap(qe::Vec2(corners[0] + corners[2]) * 0.5f);
+            run.Tap(center(game.world.FindComponent<StartPanel>()->startBtn.Get()));
             ASSERT_EQ(game.world.FindComponent<StartPanel>(), nullptr) << "the start button took the tap";
             run.Seconds(1.2f);
-            // A swipe on each of the first cars, along its axis, one way or the other: some go, some bump.
+        };
+        // A swipe on each of the first standing cars, along its axis, one way or the other: some go, some
+        // bump.
+        auto swipe = [&](size_t count) {
             std::vector<Car*> cars = App::GetLevelMgr()->LevelCars();
             qe::Camera* cam = qe::Camera::Main(game.world);
             ASSERT_NE(cam, nullptr);
-            for (size_t i = 0; i < cars.size() && i < 6; ++i) {
-                if (!cars[i]->IsAlive()) continue;
+            for (size_t i = 0; i < cars.size() && i < count; ++i) {
+                if (!cars[i]->IsAlive() || cars[i]->parkState != CarParkState::InPark) continue;
                 qe::Vec3 at = cars[i]->transform().Position();
                 qe::Vec3 way =
                     cars[i]->canMove == MoveType::Horizontal ? qe::Vec3(1, 0, 0) : qe::Vec3(0, 0, 1);
@@ -143,13 +147,36 @@ TEST_F(Replays, EveryRunOfASessionReplaysExactlyAsRecorded) {
                 run.Drag({from.x, from.y}, {to.x, to.y});
                 run.Seconds(0.5f);
             }
-            if (pass == 0) HomePanel::Instance->RefreshLevel(true, false);
-        }
+        };
+        pressStart();
+        swipe(3);
+        // The window resized as the desktop host does it: touches from here on are on the new screen.
+        game.world.screenWidth = 640;
+        game.world.screenHeight = 1200;
+        run.Frames(2);
+        swipe(3);
+        // The coin bubble a second from showing: the restarted run carries its cycle on.
+        game.world.FindComponent<RandomCoin>()->Restart(game.world.time.time -
+                                                        (RandomCoin::kWaitSeconds - 1));
+        HomePanel::Instance->RefreshLevel(true, false);
+        pressStart();
+        swipe(3);
+        HomePanel::Instance->RefreshLevel(true, false);
+        pressStart();
+        swipe(3);
+        run.Seconds(2);
+        run.Tap(center(HomePanel::Instance->buildBtn.Get()));
+        ASSERT_TRUE(run.Until([] { return BuildMainPanel::Instance != nullptr; }, 10)) << "the city opens";
+        run.Seconds(1);
+        run.Tap(center(BuildMainPanel::Instance->returnBtn.Get()));
+        ASSERT_TRUE(run.Until([] { return HomePanel::Instance && App::GetLevelMgr(); }, 10)) << "and closes";
+        run.Seconds(2);
+        swipe(6);
         recorder.Finish();
         files = recorder.Written();
         EXPECT_EQ(recorder.Fault(), "");
     }
-    ASSERT_EQ(files.size(), 2u);
+    ASSERT_EQ(files.size(), 4u);
     for (const std::string& path : files) {
         ReplayFile f = ReplayFile::Load(path);
         Played p = Replay(f);
@@ -157,8 +184,13 @@ TEST_F(Replays, EveryRunOfASessionReplaysExactlyAsRecorded) {
         EXPECT_EQ(Hex(p.hash), Hex(f.hash))
             << path << "\n  recorded: " << f.outcome << "\n  replayed: " << p.outcome;
     }
-    EXPECT_FALSE(ReplayFile::Load(files[0]).sceneStart == ReplayFile::Load(files[1]).sceneStart)
-        << "one run began as the scene opened, the other on the restart";
+    EXPECT_TRUE(ReplayFile::Load(files[0]).sceneStart) << "the first run began as the scene opened";
+    EXPECT_FALSE(ReplayFile::Load(files[1]).sceneStart) << "the second on a restart";
+    EXPECT_NE(ReplayFile::Load(files[1]).outcome.find("coin bubble"), std::string::npos)
+        << "the coin bubble came up in the second";
+    ReplayFile back = ReplayFile::Load(files[3]);
+    EXPECT_TRUE(back.board) << "the last went on from the board kept over the visit to the city";
+    EXPECT_FALSE(back.boardCars.empty());
     std::filesystem::remove_all(folder);
 }
 
@@ -203,6 +235,7 @@ TEST_F(Replays, AFileReadsBackAsItWasWritten) {
     f.sceneStart = false;
     f.cold = {"PackPerson1", "xiaxue"};
     f.phase = 0.0033334512263536453;
+    f.coinCycle = 301.25;
     f.startDt = 0.0166666675f;
     f.dts = {0.0166666675f, 0.0166666675f, 0.0171234f, 0.0166666675f};
     for (float window : {0.0167f, 0.0166f, 0.0167f, 0.0167f, 0.05f, 0.0f})
@@ -219,7 +252,12 @@ TEST_F(Replays, AFileReadsBackAsItWasWritten) {
     scroll.frame = 4;
     scroll.kind = ReplayEvent::Kind::Scroll;
     scroll.scroll = {{1.5f, 2.25f}, {0, -1}};
-    f.events = {down, key, scroll};
+    ReplayEvent screen;
+    screen.frame = 4;
+    screen.kind = ReplayEvent::Kind::Screen;
+    screen.width = 600;
+    screen.height = 1000;
+    f.events = {down, key, scroll, screen};
     f.outcome = "won, 14 steps used";
     f.hash = 0x0123456789abcdefull;
 
@@ -227,13 +265,16 @@ TEST_F(Replays, AFileReadsBackAsItWasWritten) {
     EXPECT_EQ(back.Write(), f.Write());
     EXPECT_EQ(back.seed, f.seed);
     EXPECT_EQ(back.phase, f.phase);
+    EXPECT_EQ(back.coinCycle, f.coinCycle);
     EXPECT_EQ(back.dts, f.dts);
     EXPECT_NE(f.Write().find("t 0.0166666675*2 0.0171233993 0.0166666675 167 166 167*2 500 0 160 161 162"),
               std::string::npos)
         << "runs, exact steps and the window's tenths of a millisecond:\n"
         << f.Write();
     EXPECT_EQ(back.cold, f.cold);
-    ASSERT_EQ(back.events.size(), 3u);
+    ASSERT_EQ(back.events.size(), 4u);
+    EXPECT_EQ(back.events[3].kind, ReplayEvent::Kind::Screen);
+    EXPECT_EQ(back.events[3].height, 1000);
     EXPECT_EQ(back.events[0].pointer.position.x, 253.059143f);
     EXPECT_EQ(back.events[1].key.key, qe::Key::Escape);
     EXPECT_FALSE(back.events[1].key.down);
@@ -244,6 +285,9 @@ TEST_F(Replays, AFileReadsBackAsItWasWritten) {
 
 TEST_F(Replays, AFileOfAnotherVersionOrMalformedIsRefusedNamingFileAndFault) {
     const std::string good = ReplayFile().Write();
+    const std::string now = std::to_string(ReplayFile::kVersion),
+                      older = std::to_string(ReplayFile::kVersion - 1);
+    const std::string kThis = "quillon-replay " + now, kOlder = "quillon-replay " + older;
     auto edit = [&](const std::string& from, const std::string& to) {
         std::string s = good;
         size_t at = s.find(from);
@@ -255,8 +299,7 @@ TEST_F(Replays, AFileOfAnotherVersionOrMalformedIsRefusedNamingFileAndFault) {
     } cases[] = {
         {"", "not a replay file"},
         {"hello\n", "not a replay file"},
-        {edit("quillon-replay 2", "quillon-replay 1"),
-         "a replay of version 1; this game reads version 2 only"},
+        {edit(kThis, kOlder), "a replay of version " + older + "; this game reads version " + now + " only"},
         {edit("level 1\n", ""), "line 2: expected \"level\""},
         {edit("level 1", "level x"), "line 2: \"x\" is no whole number"},
         {edit("screen 720 1280", "screen 720"), "screen takes 2 values"},
@@ -270,6 +313,11 @@ TEST_F(Replays, AFileOfAnotherVersionOrMalformedIsRefusedNamingFileAndFault) {
         {edit("end 0", "end 3"), "the frame count does not match"},
         {edit("end 0 0000000000000000\n", ""), "cut short (no \"end\" line)"},
         {edit("end 0", "w 1\nend 0"), "unknown line \"w\""},
+        {edit("board none", "board 77 9 2\nc 0 1 3.5 0 7.5 2"), "expected \"c\", found \"coin\""},
+        {edit("board none", "board 77 9 1\nc 2 1 3.5 0 7.5 2"), "\"2\" is no whole number in range"},
+        {edit("city 0 0", "city 0"), "city takes 2 values"},
+        {edit("end 0", "t 0.016\nr 1 0 800\nend 1"), "\"0\" is no whole number in range"},
+        {edit("coin none", "coin -3"), "the coin bubble's cycle below zero"},
         {good + "t 0.016\n", "lines after \"end\""},
         {edit("dt0 0.0166666675", "dt0 -1"), "a time step below zero"},
     };

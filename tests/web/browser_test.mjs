@@ -199,8 +199,9 @@ async function main() {
     const levelShot = await page.screenshot({ path: path.join(outDir, 'level1.png') });
     // The lot's asphalt in the middle, grass at the bottom corner, the HUD's bar at the top.
     const [lot, grass] = await regionColours(page, levelShot, [[0.3, 0.55, 0.5, 0.62], [0.0, 0.93, 0.08, 1.0]]);
-    const grey = (c) => Math.max(...c) - Math.min(...c) < 25 && c[0] > 70 && c[0] < 200;
-    check('level 1: the lot is grey asphalt', grey(lot), `${lot.map(Math.round)}`);
+    // Dark under the light paints, but lit: neither black nor mid-grey.
+    const asphalt = (c) => Math.max(...c) - Math.min(...c) < 25 && Math.max(...c) > 25 && Math.max(...c) < 100;
+    check('level 1: the lot is dark asphalt', asphalt(lot), `${lot.map(Math.round)}`);
     check('level 1: grass around the lot', grass[1] > grass[0] + 20 && grass[1] > grass[2] + 20, `${grass.map(Math.round)}`);
 
     // Frame times while level 1 stands.

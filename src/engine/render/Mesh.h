@@ -25,8 +25,10 @@ struct MeshData {
     void UpdateBounds();
 };
 
-/// The shared mesh of a primitive, built once.
-std::shared_ptr<const MeshData> PrimitiveMesh(PrimitiveType type);
+/// The shared mesh of a primitive, built once; `coarse` has half the segments and rows round its curves.
+std::shared_ptr<const MeshData> PrimitiveMesh(PrimitiveType type, bool coarse = false);
+/// The coarse sibling of a primitive's mesh; any other mesh is given back as it is.
+const std::shared_ptr<const MeshData>& CoarseMesh(const std::shared_ptr<const MeshData>& mesh);
 
 /// Which mesh an object shows; drawn by the MeshRenderer on the same object.
 class MeshFilter : public Component {

@@ -56,21 +56,35 @@ RenderList BuildRenderList(const World& world) {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
-    for (Camera* cam : cameras) {
+    // Draws are ordered through (depth, index) pairs and copied once, in order: thousands of them a frame.
+    std::vector<std::pair<float, size_t>> opaque, transparent;
+    for (size_t ci = 0; ci < cameras.size(); ++ci) {
+        Camera* cam = cameras[ci];
+        bool last = ci + 1 == cameras.size();
         CameraView view;
         view.camera = cam;
         Vec3 eye = cam->Position(), fwd = cam->Forward();
+        opaque.clear();
+        transparent.clear();
         for (size_t i = 0; i < all.size(); ++i) {
             if (!((cam->cullingMask >> layers[i]) & 1u)) continue;
-            MeshDraw d = all[i];
+            const MeshDraw& d = all[i];
             Vec3 centre = Vec3(d.model * Vec4((d.mesh->boundsMin + d.mesh->boundsMax) * 0.5f, 1));
-            d.depth = glm::dot(centre - eye, fwd);
-            (d.material->transparent ? view.transparent : view.opaque).push_back(std::move(d));
+            (d.material->transparent ? transparent : opaque).push_back({glm::dot(centre - eye, fwd), i});
         }
-        std::stable_sort(view.opaque.begin(), view.opaque.end(),
-                         [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
-        std::stable_sort(view.transparent.begin(), view.transparent.end(),
-                         [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+        std::stable_sort(opaque.begin(), opaque.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        auto take = [&](const std::vector<std::pair<float, size_t>>& order, std::vector<MeshDraw>& into) {
+            into.reserve(order.size());
+            for (const auto& [depth, i] : order) {
+                into.push_back(last ? std::move(all[i]) : all[i]);
+                into.back().depth = depth;
+            }
+        };
+        take(opaque, view.opaque);
+        take(transparent, view.transparent);
         for (ParticleSystem* p : emitters)
             if (Shows(*cam, *p) && p->ParticleCount() > 0) view.particles.push_back(p);
         auto far = [&](ParticleSystem* p) { return glm::dot(p->transform().Position() - eye, fwd); };

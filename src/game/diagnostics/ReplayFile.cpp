@@ -175,10 +175,21 @@ std::string ReplayFile::Write() const {
     out += "skins " + std::to_string(carSkin) + " " + std::to_string(personSkin) + " " +
            std::to_string(trailSkin) + "\n";
     out += std::string("video ") + (quickVideo ? "quick" : "countdown") + "\n";
+    out += std::string("city ") + (cityUsed ? "1" : "0") + (cityGuideDone ? " 1" : " 0") + "\n";
     out += std::string("start ") + (sceneStart ? "scene" : "refresh") + "\n";
     out += "cold";
     for (const std::string& name : cold) out += " " + name;
     out += "\n";
+    if (!board) {
+        out += "board none\n";
+    } else {
+        out += "board " + std::to_string(boardTime) + " " + std::to_string(boardWalk) + " " +
+               std::to_string(boardCars.size()) + "\n";
+        for (const CarTempData& c : boardCars)
+            out += "c " + std::to_string(int(c.canMove)) + " " + std::to_string(int(c.scale)) + " " +
+                   F(c.pos.x) + " " + F(c.pos.y) + " " + F(c.pos.z) + " " + std::to_string(c.paint) + "\n";
+    }
+    out += "coin " + (coinCycle >= 0 ? D(coinCycle) : std::string("none")) + "\n";
     out += "phase " + D(phase) + "\n";
     out += "dt0 " + F(startDt) + "\n";
     size_t e = 0;
@@ -199,6 +210,9 @@ std::string ReplayFile::Write() const {
                 case ReplayEvent::Kind::Scroll:
                     out += "s " + f + " " + F(ev.scroll.position.x) + " " + F(ev.scroll.position.y) + " " +
                            F(ev.scroll.delta.x) + " " + F(ev.scroll.delta.y) + "\n";
+                    break;
+                case ReplayEvent::Kind::Screen:
+                    out += "r " + f + " " + std::to_string(ev.width) + " " + std::to_string(ev.height) + "\n";
                     break;
             }
         }
@@ -255,10 +269,43 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& shown) {
     f.trailSkin = int(r.Int(0, 1000));
     next("video", 1);
     f.quickVideo = r.OneOf(std::array<const char*, 2>{"countdown", "quick"}) == 1;
+    next("city", 2);
+    f.cityUsed = r.Int(0, 1) == 1;
+    f.cityGuideDone = r.Int(0, 1) == 1;
     next("start", 1);
     f.sceneStart = r.OneOf(std::array<const char*, 2>{"refresh", "scene"}) == 1;
     if (!r.NextLine() || r.Head() != "cold") r.Fail("expected \"cold\" and the pieces still to load");
     f.cold = r.Names();
+    if (!r.NextLine() || r.Head() != "board") r.Fail("expected \"board\"");
+    if (r.Count() == 2) {
+        r.Expect("board", 1);
+        r.OneOf(std::array<const char*, 1>{"none"});
+    } else {
+        r.Expect("board", 3);
+        f.board = true;
+        f.boardTime = int(r.Int(-1000000, 1000000));
+        f.boardWalk = int(r.Int(-1000000, 1000000));
+        long long cars = r.Int(0, 10000);
+        for (long long i = 0; i < cars; ++i) {
+            if (!r.NextLine()) throw Error(shown + ": cut short in the board's cars");
+            r.Expect("c", 6);
+            CarTempData c;
+            c.canMove = MoveType(r.Int(0, 1));
+            c.scale = CarScale(r.Int(0, 2));
+            c.pos.x = r.Float();
+            c.pos.y = r.Float();
+            c.pos.z = r.Float();
+            c.paint = int(r.Int(-1, 1000));
+            f.boardCars.push_back(c);
+        }
+    }
+    next("coin", 1);
+    if (r.Names()[0] == "none") {
+        f.coinCycle = -1;
+    } else {
+        f.coinCycle = r.Real();
+        if (f.coinCycle < 0) r.Fail("the coin bubble's cycle below zero");
+    }
     next("phase", 1);
     f.phase = r.Real();
     next("dt0", 1);
@@ -277,9 +324,9 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& shown) {
                 if (f.dts.size() + size_t(n) > 100000000) r.Fail("too many frames");
                 f.dts.insert(f.dts.end(), size_t(n), dt);
             }
-        } else if (head == "p" || head == "k" || head == "s") {
+        } else if (head == "p" || head == "k" || head == "s" || head == "r") {
             ReplayEvent ev;
-            r.Expect(head.c_str(), head == "p" ? 5 : head == "k" ? 3 : 5);
+            r.Expect(head.c_str(), head == "p" || head == "s" ? 5 : 3);
             ev.frame = int(r.Int(0, int64_t(f.dts.size())));
             if (ev.frame < lastFrame) r.Fail("input out of frame order");
             lastFrame = ev.frame;
@@ -293,6 +340,10 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& shown) {
                 ev.kind = ReplayEvent::Kind::Key;
                 ev.key.key = qe::Key(r.OneOf(kKeys));
                 ev.key.down = r.OneOf(std::array<const char*, 2>{"up", "down"}) == 1;
+            } else if (head == "r") {
+                ev.kind = ReplayEvent::Kind::Screen;
+                ev.width = int(r.Int(1, 8192));
+                ev.height = int(r.Int(1, 8192));
             } else {
                 ev.kind = ReplayEvent::Kind::Scroll;
                 ev.scroll.position.x = r.Float();

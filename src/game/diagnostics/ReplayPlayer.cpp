@@ -7,6 +7,7 @@
 #include "game/diagnostics/ReplayRecorder.h"
 #include "game/diagnostics/WorldHash.h"
 #include "game/level/LevelMgr.h"
+#include "game/meta/RandomCoin.h"
 #include "game/resources/AssetRefMgrString.h"
 #include "game/resources/ResCache.h"
 #include "game/shell/DontDestroy.h"
@@ -20,7 +21,8 @@ DataMgr* Player() {
 
 }  // namespace
 
-ReplayPlayer::ReplayPlayer(qe::World& world, ReplayFile file) : world_(world), file_(std::move(file)) {
+ReplayPlayer::ReplayPlayer(qe::World& world, ReplayFile file)
+    : world_(world), file_(std::move(file)), width_(file_.width), height_(file_.height) {
     world_.screenWidth = file_.width;
     world_.screenHeight = file_.height;
     world_.AddSystem(this);
@@ -29,14 +31,15 @@ ReplayPlayer::ReplayPlayer(qe::World& world, ReplayFile file) : world_(world), f
 
 ReplayPlayer::~ReplayPlayer() {
     LevelMgr::sRunStarting = nullptr;
+    RandomCoin::sNextCycleStart.reset();
     world_.RemoveSystem(this);
 }
 
 float ReplayPlayer::NextDt() {
     world_.input.DropQueued();
     // Touches land where they landed only on the recorded screen, whatever size a replay's window got.
-    world_.screenWidth = file_.width;
-    world_.screenHeight = file_.height;
+    world_.screenWidth = width_;
+    world_.screenHeight = height_;
     if (state_ != State::Playing) {
         if (++bootFrames_ > kMaxBootFrames && fault_.empty())
             fault_ = qe::Format("level {0} was not built within {1} frames of start-up", file_.level,
@@ -47,6 +50,8 @@ float ReplayPlayer::NextDt() {
     float dt = file_.dts[size_t(frame_)];
     ++frame_;
     Queue(frame_);
+    world_.screenWidth = width_;
+    world_.screenHeight = height_;
     if (frame_ == file_.Frames()) state_ = State::Done;
     return dt;
 }
@@ -64,6 +69,10 @@ void ReplayPlayer::Queue(int frame) {
             case ReplayEvent::Kind::Scroll:
                 world_.input.QueueScroll(e.scroll);
                 break;
+            case ReplayEvent::Kind::Screen:
+                width_ = e.width;
+                height_ = e.height;
+                break;
         }
     }
 }
@@ -76,6 +85,8 @@ void ReplayPlayer::Animate(float, float) {
         player->SetCarIndex(file_.carSkin);
         player->SetPersonIndex(file_.personSkin);
         player->SetParticleIndex(file_.trailSkin);
+        player->SetBuildUsed(file_.cityUsed);
+        player->SetBuildGuide(file_.cityGuideDone);
         state_ = State::FirstLevel;
         return;
     }
@@ -89,6 +100,12 @@ void ReplayPlayer::Animate(float, float) {
     // afresh as the scene opens.
     for (const ReplayRecorder::Piece& p : pieces)
         if (std::ranges::find(file_.cold, p.name) != file_.cold.end()) refs->Release(p.key);
+    if (file_.board) {
+        player->SetSaveTempCars(file_.boardCars);
+        player->tempTime = file_.boardTime;
+        player->tempWalk = file_.boardWalk;
+        player->SetSaveTemp(true);
+    }
     state_ = State::Rebuild;
     world_.LoadScene(ResCache::kMainScene);
 }
@@ -108,6 +125,15 @@ void ReplayPlayer::RunStarting(LevelMgr&) {
     }
     if (state_ != State::Rebuild) return;
     GameRandom::Seed(file_.seed);
+    if (file_.coinCycle >= 0) {
+        // The bubble may have started before the level or may start after it.
+        double start = world_.time.time - file_.coinCycle;
+        RandomCoin::sNextCycleStart = start;
+        if (RandomCoin* coin = world_.FindComponent<RandomCoin>(); coin && coin->Cycling()) {
+            coin->Restart(start);
+            RandomCoin::sNextCycleStart.reset();
+        }
+    }
     // A run begun by a restart was built after its frame's physics steps; rebuilt as the scene opens, it
     // is built before them, so the phase is set back by the frame's game time and no step runs early.
     float delta = std::min(world_.time.unscaledDelta, qe::Time::kMaxDelta) * world_.time.timeScale;

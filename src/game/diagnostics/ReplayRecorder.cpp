@@ -8,6 +8,7 @@
 #include "game/data/DataMgr.h"
 #include "game/diagnostics/WorldHash.h"
 #include "game/level/LevelMgr.h"
+#include "game/meta/RandomCoin.h"
 #include "game/resources/AssetRefMgrString.h"
 #include "game/resources/ManualCache.h"
 #include "game/resources/ResCache.h"
@@ -70,6 +71,16 @@ void ReplayRecorder::BeginFrame(float dt) {
     lastHash_ = WorldHash::Of(world_);
     lastOutcome_ = WorldHash::Outcome(world_);
     run_->dts.push_back(dt);
+    if (world_.screenWidth != width_ || world_.screenHeight != height_) {
+        width_ = world_.screenWidth;
+        height_ = world_.screenHeight;
+        ReplayEvent e;
+        e.kind = ReplayEvent::Kind::Screen;
+        e.frame = run_->Frames();
+        e.width = width_;
+        e.height = height_;
+        run_->events.push_back(e);
+    }
 }
 
 void ReplayRecorder::RunStarting(LevelMgr& mgr) {
@@ -83,24 +94,27 @@ void ReplayRecorder::RunStarting(LevelMgr& mgr) {
     DataMgr* player = DontDestroy::Instance ? DontDestroy::Instance->GetDataMgr() : nullptr;
     if (!player) return;
     ++runNumber_;
-    if (player->GetSaveTemp()) {
-        qe::Log::Info(
-            qe::Format("replay: run {0} is not recorded: it goes on from a board kept over a visit "
-                       "to the city",
-                       runNumber_));
-        return;
-    }
     ReplayFile f;
+    if (player->GetSaveTemp()) {
+        f.board = true;
+        f.boardTime = player->tempTime;
+        f.boardWalk = player->tempWalk;
+        f.boardCars = player->GetSaveTempCars();
+    }
     f.level = player->GetPlayLevel();
     f.seed = GameRandom::CurrentSeed();
-    f.width = world_.screenWidth;
-    f.height = world_.screenHeight;
+    f.width = width_ = world_.screenWidth;
+    f.height = height_ = world_.screenHeight;
     f.carSkin = player->CarIndex();
     f.personSkin = player->PersonIndex();
     f.trailSkin = player->ParticleIndex();
     f.quickVideo = quickVideo_;
+    f.cityUsed = player->GetBuildUsed();
+    f.cityGuideDone = player->GetBuildGuide();
     f.sceneStart = mgr.firstEnterGame;
     f.cold = ColdPieces();
+    if (RandomCoin* coin = world_.FindComponent<RandomCoin>())
+        f.coinCycle = world_.time.time - coin->CycleStart();
     f.phase = world_.FixedPhase();
     f.startDt = world_.time.unscaledDelta;
     run_ = std::move(f);

@@ -35,8 +35,8 @@ public:
     /// Moves a car to `place` (kOut takes it out of the lot).
     void Move(int car, int place);
 
-    /// Cars left, plus one when swipes that take cars out can no longer empty the lot on their own (the
-    /// solver's estimate; see LevelSolver).
+    /// The solver's estimate: cars left, plus one when swipes that take cars out can no longer empty the lot
+    /// on their own and no side bump may come up. Never more than a win needs.
     int Estimate();
 
 private:
@@ -74,8 +74,9 @@ private:
     void FlipWideLines(const SearchCar& c);
     bool LaneClear(const SearchCar& c, int from, int to) const;
     bool SideBumps(const SearchCar& c, bool forward) const;
-    bool MayBump() const;
-    bool ExitsEmptyTheLot();
+    bool MayBump(const SearchCar& c) const;
+    /// Whether the first `left` cars of waiting_ all leave by straight exits.
+    bool ExitsEmptyTheLot(int left);
 
     int width_;
     int height_;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
-#include <queue>
-#include <unordered_map>
 
 #include "game/level/LevelSearchBoard.h"
 #include "game/level/LevelStateTable.h"
@@ -18,6 +16,17 @@ SwipeDir Forward(const BoardCar& c) {
 }
 SwipeDir Backward(const BoardCar& c) {
     return c.vertical ? SwipeDir::Down : SwipeDir::Left;
+}
+
+SwipeDir DirOf(const LevelSearchBoard& board, int car, bool forward) {
+    return board.Vertical(car) ? (forward ? SwipeDir::Up : SwipeDir::Down)
+                               : (forward ? SwipeDir::Right : SwipeDir::Left);
+}
+
+// Keys are mostly one word long: a plain copy beats a call to memcpy.
+void CopyKey(const uint64_t* from, int words, uint64_t* to) {
+    to[0] = from[0];
+    for (int w = 1; w < words; ++w) to[w] = from[w];
 }
 
 struct Node {
@@ -108,7 +117,7 @@ SearchOutcome ExactSearch(const LevelBoard& start, size_t maxStates) {
             out.lowerBound = f;
             return out;
         }
-        std::copy_n(states.Key(node.state), words, key.data());
+        CopyKey(states.Key(node.state), words, key.data());
         board.Unpack(key.data());
         if (board.CarsLeft() == 0) {
             out.found = true;
@@ -127,11 +136,9 @@ SearchOutcome ExactSearch(const LevelBoard& start, size_t maxStates) {
                 int place = 0;
                 if (!board.Probe(car, forward, place)) continue;
                 uint64_t* child = &childKeys[count * size_t(words)];
-                std::copy(key.begin(), key.end(), child);
+                CopyKey(key.data(), words, child);
                 board.SetPlace(child, car, place);
-                SwipeDir dir = board.Vertical(car) ? (forward ? SwipeDir::Up : SwipeDir::Down)
-                                                   : (forward ? SwipeDir::Right : SwipeDir::Left);
-                children[count] = {car, place, dir, states.Hash(child)};
+                children[count] = {car, place, DirOf(board, car, forward), states.Hash(child)};
                 states.Prefetch(children[count].hash);
                 ++count;
             }
@@ -159,35 +166,73 @@ SearchOutcome ExactSearch(const LevelBoard& start, size_t maxStates) {
     return out;
 }
 
+// LevelSolver::TakeOutFreeCars on the packed board; appends the swipes and the cars' places before them.
+void TakeOutFreeCars(LevelSearchBoard& board, std::vector<SwipeMove>& moves, std::vector<int>& places) {
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (int car = 0; car < board.CarCount(); ++car) {
+            if (board.Place(car) == LevelSearchBoard::kOut) continue;
+            for (bool forward : {true, false}) {
+                int place = 0;
+                if (!board.Probe(car, forward, place) || place != LevelSearchBoard::kOut) continue;
+                moves.push_back({car, DirOf(board, car, forward)});
+                places.push_back(board.Place(car));
+                board.Move(car, place);
+                progress = true;
+                break;
+            }
+        }
+    }
+}
+
 // Any win: take out the free cars, then try one inner slide after another, breadth first.
 bool FindAnyWin(const LevelBoard& start, size_t maxStates, std::vector<SwipeMove>& moves) {
-    struct Macro {
-        LevelBoard board;
-        std::vector<SwipeMove> moves;
+    // A board the search reached (a state of `seen`, the first one none) and the swipes that led there
+    // from its parent: the slide and the exits it opened, swipes[from, to).
+    struct Step {
+        int32_t state;
+        int32_t parent;
+        size_t from, to;
     };
-    std::queue<Macro> queue;
-    std::unordered_map<std::string, bool> seen;
-    Macro first{start, {}};
-    LevelSolver::TakeOutFreeCars(first.board, &first.moves);
-    queue.push(std::move(first));
-    while (!queue.empty() && seen.size() < maxStates) {
-        Macro m = std::move(queue.front());
-        queue.pop();
-        if (m.board.Won()) {
-            moves = std::move(m.moves);
+    LevelSearchBoard board(start);
+    int words = board.KeyWords();
+    LevelStateTable seen(words);
+    std::vector<Step> queue;
+    std::vector<SwipeMove> swipes;
+    std::vector<int> places;
+    std::vector<uint64_t> first(size_t(words), 0), key(size_t(words), 0);
+    TakeOutFreeCars(board, swipes, places);
+    board.Pack(first.data());
+    queue.push_back({-1, -1, 0, swipes.size()});
+    for (size_t head = 0; head < queue.size() && seen.Size() < maxStates; ++head) {
+        const Step step = queue[head];
+        board.Unpack(step.state < 0 ? first.data() : seen.Key(step.state));
+        if (board.CarsLeft() == 0) {
+            for (int32_t s = int32_t(head); s >= 0; s = queue[size_t(s)].parent)
+                moves.insert(moves.begin(), swipes.begin() + std::ptrdiff_t(queue[size_t(s)].from),
+                             swipes.begin() + std::ptrdiff_t(queue[size_t(s)].to));
             return true;
         }
-        for (int car = 0; car < int(m.board.Cars().size()); ++car) {
-            const BoardCar& c = m.board.Cars()[size_t(car)];
-            if (c.out) continue;
-            for (SwipeDir dir : {Forward(c), Backward(c)}) {
-                if (m.board.Probe(car, dir).outcome != LevelBoard::Outcome::Moved) continue;
-                Macro next = m;
-                next.board.Swipe(car, dir);
-                next.moves.push_back({car, dir});
-                LevelSolver::TakeOutFreeCars(next.board, &next.moves);
-                if (!seen.emplace(next.board.Key(), true).second) continue;
-                queue.push(std::move(next));
+        for (int car = 0; car < board.CarCount(); ++car) {
+            int from = board.Place(car);
+            if (from == LevelSearchBoard::kOut) continue;
+            for (bool forward : {true, false}) {
+                int place = 0;
+                if (!board.Probe(car, forward, place) || place == LevelSearchBoard::kOut) continue;
+                size_t slide = swipes.size();
+                swipes.push_back({car, DirOf(board, car, forward)});
+                board.Move(car, place);
+                places.clear();
+                TakeOutFreeCars(board, swipes, places);
+                board.Pack(key.data());
+                for (size_t i = 0; i < places.size(); ++i) board.Move(swipes[slide + 1 + i].car, places[i]);
+                board.Move(car, from);
+                LevelStateTable::Entry e = seen.Insert(key.data(), seen.Hash(key.data()));
+                if (!e.added) {
+                    swipes.resize(slide);
+                    continue;
+                }
+                queue.push_back({e.state, int32_t(head), slide, swipes.size()});
             }
         }
     }

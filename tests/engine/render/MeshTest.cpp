@@ -16,6 +16,7 @@ struct Shape {
     PrimitiveType type;
     const char* name;
     float volume;  // of the exact solid
+    bool coarse = false;
 };
 
 class PrimitiveTest : public ::testing::TestWithParam<Shape> {};
@@ -23,7 +24,7 @@ class PrimitiveTest : public ::testing::TestWithParam<Shape> {};
 // Signed volume is positive only when every triangle winds the same way round the outside.
 TEST_P(PrimitiveTest, ClosedOutwardFacingAndInsideTheUnitCube) {
     const Shape& s = GetParam();
-    const qe::MeshData& m = *qe::PrimitiveMesh(s.type);
+    const qe::MeshData& m = *qe::PrimitiveMesh(s.type, s.coarse);
     ASSERT_EQ(m.indices.size() % 3, 0u);
     ASSERT_EQ(m.normals.size(), m.positions.size());
     float volume = 0;
@@ -37,8 +38,10 @@ TEST_P(PrimitiveTest, ClosedOutwardFacingAndInsideTheUnitCube) {
             EXPECT_GT(glm::dot(face, n), 0) << s.name << " triangle " << i / 3;
         }
     }
-    // Faceted solids sit inside the round ones: 16 segments and 12 rows lose up to about 4.5 %.
-    EXPECT_NEAR(volume, s.volume, s.volume * 0.05f) << s.name;
+    // Faceted solids sit inside the round ones: 16 segments and 12 rows lose up to about 4.5 %, the coarse
+    // 8 and 6 up to about 17 %.
+    EXPECT_LT(volume, s.volume * 1.0001f) << s.name;
+    EXPECT_GT(volume, s.volume * (s.coarse ? 0.8f : 0.95f)) << s.name;
     EXPECT_GE(m.boundsMin.x, -0.5f - 1e-6f);
     EXPECT_LE(m.boundsMax.y, 0.5f + 1e-6f);
     EXPECT_NEAR(m.boundsMax.y - m.boundsMin.y, 1, 1e-5f) << s.name;
@@ -50,8 +53,24 @@ INSTANTIATE_TEST_SUITE_P(Primitives, PrimitiveTest,
                                            Shape{PrimitiveType::Cone, "Cone", kPi / 12},
                                            Shape{PrimitiveType::Sphere, "Sphere", kPi / 6},
                                            Shape{PrimitiveType::Capsule, "Capsule",
-                                                 kPi * 0.0625f * 0.5f + 4.0f / 3 * kPi * 0.015625f}),
+                                                 kPi * 0.0625f * 0.5f + 4.0f / 3 * kPi * 0.015625f},
+                                           Shape{PrimitiveType::Cylinder, "CoarseCylinder", kPi / 4, true},
+                                           Shape{PrimitiveType::Cone, "CoarseCone", kPi / 12, true},
+                                           Shape{PrimitiveType::Sphere, "CoarseSphere", kPi / 6, true},
+                                           Shape{PrimitiveType::Capsule, "CoarseCapsule",
+                                                 kPi * 0.0625f * 0.5f + 4.0f / 3 * kPi * 0.015625f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrimitiveTest, CoarseMeshIsTheCoarseSiblingOfAPrimitiveOnly) {
+    for (PrimitiveType t : {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Sphere}) {
+        EXPECT_EQ(qe::CoarseMesh(qe::PrimitiveMesh(t)), qe::PrimitiveMesh(t, true));
+        EXPECT_EQ(qe::CoarseMesh(qe::PrimitiveMesh(t, true)), qe::PrimitiveMesh(t, true));
+    }
+    auto own = std::make_shared<const qe::MeshData>(*qe::PrimitiveMesh(PrimitiveType::Sphere));
+    EXPECT_EQ(qe::CoarseMesh(own), own);
+    EXPECT_LT(qe::PrimitiveMesh(PrimitiveType::Cylinder, true)->TriangleCount(),
+              qe::PrimitiveMesh(PrimitiveType::Cylinder)->TriangleCount());
+}
 
 TEST(MeshRendererTest, PlaneFacesUpAndWorldBoundsFollowTheTransform) {
     const qe::MeshData& plane = *qe::PrimitiveMesh(PrimitiveType::Plane);

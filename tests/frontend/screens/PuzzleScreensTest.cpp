@@ -299,6 +299,27 @@ protected:
         App::DataMgr()->SetPalette(lot.palette);
         OpenLevel(lot.level);
     }
+
+    // Each pedestrian: the pixels its figure changes between a frame with the figures (their shadows left
+    // out) and one without, enough of them to read as a person. Only the pedestrians change between these
+    // frames; the box round each only tells one from another, and a figure may stand taller than its
+    // collider. A close-up of the first, from `shown`, is kept when given.
+    void ExpectPeopleRead(const Frame& figures, const Frame& noPeople, const qe::Object& people,
+                          const Frame* shown = nullptr, const std::string& closeUp = "") const {
+        for (size_t i = 0; i < people.ChildCount(); ++i) {
+            const qe::Object& person = *people.Child(i);
+            Box2 box = ScreenBox(person, 3);
+            std::vector<Vec2> figure = Changed(figures, noPeople, kVisible, &box);
+            Box2 drawn;
+            for (Vec2 p : figure) drawn.Add(p);
+            EXPECT_GT(figure.size(), kFigurePixels) << person.Name() << " shows";
+            EXPECT_GT(drawn.Size().y, kFigureHeight)
+                << person.Name() << " stands tall enough to read as a person";
+            if (i == 0 && !figure.empty() && shown)
+                KeepCloseUp(*shown, (drawn.lo + drawn.hi) * 0.5f, 96, 3, closeUp);
+        }
+    }
+
     Lot lot{};
 };
 
@@ -339,25 +360,39 @@ TEST_P(DenseLotScreen, EveryCarAndPedestrianStandsOutFromTheGround) {
             << "car " << c->id << ": the middle contrast of its top against the lot";
     }
 
-    // Each pedestrian: the pixels its figure changes round it, enough of them to read as a person. Only the
-    // pedestrians change between these frames; the box only tells one from another, and the figure may
-    // stand taller than its collider.
-    for (size_t i = 0; i < people->ChildCount(); ++i) {
-        const qe::Object& person = *people->Child(i);
-        Box2 box = ScreenBox(person, 3);
-        std::vector<Vec2> figure = Changed(figures, noPeople, kVisible, &box);
-        Box2 drawn;
-        for (Vec2 p : figure) drawn.Add(p);
-        EXPECT_GT(figure.size(), kFigurePixels) << person.Name() << " shows";
-        EXPECT_GT(drawn.Size().y, kFigureHeight)
-            << person.Name() << " stands tall enough to read as a person";
-        if (i == 0 && !figure.empty())
-            KeepCloseUp(all, (drawn.lo + drawn.hi) * 0.5f, 96, 3, lot.name + std::string("_pedestrian"));
-    }
+    ExpectPeopleRead(figures, noPeople, *people, &all, lot.name + std::string("_pedestrian"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, DenseLotScreen,
                          ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kLots)),
+                         [](const ::testing::TestParamInfo<std::tuple<Screen, Lot>>& i) {
+                             return std::string(std::get<1>(i.param).name) + "_" + std::get<0>(i.param).name;
+                         });
+
+// Every pedestrian skin a player can wear reads as a person on both pale terrains' lots.
+class PedestrianSkins : public DenseLotScreen {};
+
+TEST_P(PedestrianSkins, EverySkinReadsAsAPerson) {
+    qe::Object* people = Mgr().personParIns.Get();
+    ASSERT_TRUE(people && people->ChildCount() > 0);
+    for (int skin = 0; skin < DataMgr::kSkinCount; ++skin) {
+        SCOPED_TRACE("pedestrian skin " + std::to_string(skin + 1));
+        App::DataMgr()->SetPersonIndex(skin);
+        Mgr().SetAllPerson();
+        run.Frames(3);  // the skin's template loads and replaces each figure
+        ASSERT_EQ(loader.PendingCount(), 0u);
+        CastShadows(*people, false);
+        Frame figures = Draw();
+        ShowMeshes(*people, false);
+        Frame noPeople = Draw();
+        ShowMeshes(*people, true);
+        ExpectPeopleRead(figures, noPeople, *people);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PedestrianSkins,
+                         ::testing::Combine(::testing::Values(kScreens[0]),
+                                            ::testing::Values(kLots[0], kLots[1])),
                          [](const ::testing::TestParamInfo<std::tuple<Screen, Lot>>& i) {
                              return std::string(std::get<1>(i.param).name) + "_" + std::get<0>(i.param).name;
                          });

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlBatches.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/Material.h"
@@ -11,9 +12,17 @@ namespace {
 
 constexpr int kFloats = 12;  // position, normal, uv, colour
 
+// Eight bytes a step: thousands of draws are hashed every frame.
 uint64_t Mix(uint64_t h, const void* data, size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
     return h;
 }
 
@@ -31,8 +40,16 @@ uint64_t LookOf(const MeshDraw& d) {
     return Mix(h, d.receiveShadows);
 }
 
-uint64_t SignatureOf(const std::vector<const MeshDraw*>& draws) {
+}  // namespace
+
+const std::shared_ptr<const MeshData>& GlBatches::MeshOf(const MeshDraw& d) const {
+    return options_.coarse ? CoarseMesh(d.mesh) : d.mesh;
+}
+
+uint64_t GlBatches::SignatureOf(const std::vector<const MeshDraw*>& draws) const {
     uint64_t h = 1469598103934665603ull;
+    h = Mix(h, options_.coarse);
+    h = Mix(h, options_.bottomsBelow);
     for (const MeshDraw* d : draws) {
         h = Mix(h, d->mesh.get());
         h = Mix(h, d->model);
@@ -40,8 +57,6 @@ uint64_t SignatureOf(const std::vector<const MeshDraw*>& draws) {
     }
     return h;
 }
-
-}  // namespace
 
 GlBatches::~GlBatches() {
     for (auto& [k, s] : slots_) Release(s.batch);
@@ -66,8 +81,10 @@ bool GlBatches::Settled(const MeshDraw& d) {
     return d.source && s.stillFrames >= kSettleFrames;
 }
 
-void GlBatches::Update(const std::vector<MeshDraw>& opaque, const std::vector<MeshDraw>& casters) {
+void GlBatches::Update(const std::vector<MeshDraw>& opaque, const std::vector<MeshDraw>& casters,
+                       const Options& options) {
     ++frame_;
+    options_ = options;
     loose_.clear();
     looseCasters_.clear();
     drawn_.clear();
@@ -130,18 +147,53 @@ void GlBatches::Update(const std::vector<MeshDraw>& opaque, const std::vector<Me
 void GlBatches::Fill(Batch& b, const std::vector<const MeshDraw*>& draws, bool depthOnly) {
     vertices_.clear();
     indices_.clear();
+    b.chunks.clear();
+    // Draws go to the square under their centre; squares keep the order they are first met in (near to
+    // far for a view), draws within one keep theirs.
+    std::vector<std::pair<int64_t, std::vector<const MeshDraw*>>> squares;
+    std::unordered_map<int64_t, size_t> squareOf;
     for (const MeshDraw* d : draws) {
         const MeshData& m = *d->mesh;
-        uint32_t base = uint32_t(vertices_.size() / kFloats);
-        glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d->model)));
-        const Color& c = d->material->color;
-        for (size_t i = 0; i < m.positions.size(); ++i) {
-            Vec3 p = Vec3(d->model * Vec4(m.positions[i], 1));
-            Vec3 n = normalMat * (i < m.normals.size() ? m.normals[i] : kUp);
-            Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
-            vertices_.insert(vertices_.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        Vec3 c = Vec3(d->model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1));
+        int64_t key =
+            (int64_t(std::floor(c.x / kChunkSize)) << 32) ^ int64_t(uint32_t(std::floor(c.z / kChunkSize)));
+        auto [it, added] = squareOf.try_emplace(key, squares.size());
+        if (added) squares.push_back({key, {}});
+        squares[it->second].second.push_back(d);
+    }
+    const float below = depthOnly ? -std::numeric_limits<float>::infinity() : options_.bottomsBelow;
+    for (const auto& [key, members] : squares) {
+        Chunk chunk;
+        chunk.first = GLsizei(indices_.size());
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (const MeshDraw* d : members) {
+            const MeshData& m = *MeshOf(*d);
+            uint32_t base = uint32_t(vertices_.size() / kFloats);
+            glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d->model)));
+            const Color& c = d->material->color;
+            for (size_t i = 0; i < m.positions.size(); ++i) {
+                Vec3 p = Vec3(d->model * Vec4(m.positions[i], 1));
+                Vec3 n = normalMat * (i < m.normals.size() ? m.normals[i] : kUp);
+                Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
+                vertices_.insert(vertices_.end(),
+                                 {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+                uint32_t k[3] = {base + m.indices[t], base + m.indices[t + 1], base + m.indices[t + 2]};
+                bool bottom = true;
+                for (uint32_t v : k) {
+                    const float* f = &vertices_[size_t(v) * kFloats];
+                    bottom = bottom && f[1] < below && f[4] < -0.99f * glm::length(Vec3(f[3], f[4], f[5]));
+                }
+                if (!bottom) indices_.insert(indices_.end(), {k[0], k[1], k[2]});
+            }
         }
-        for (uint32_t i : m.indices) indices_.push_back(base + i);
+        chunk.count = GLsizei(indices_.size()) - chunk.first;
+        chunk.lo = lo;
+        chunk.hi = hi;
+        if (chunk.count > 0) b.chunks.push_back(chunk);
     }
     b.count = GLsizei(indices_.size());
     if (!b.vao) {

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -41,6 +42,22 @@ GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, GLenum type, co
     return t;
 }
 
+// The six planes of a view-projection's frustum, each (normal, offset) with the inside positive.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
+    Vec4 row[4];
+    for (int i = 0; i < 4; ++i) row[i] = Vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+    return {row[3] + row[0], row[3] - row[0], row[3] + row[1],
+            row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+}
+
+bool BoxInside(const std::array<Vec4, 6>& planes, const Vec3& lo, const Vec3& hi) {
+    for (const Vec4& p : planes) {
+        Vec3 far{p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z};
+        if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(GlContext& context) : context_(context) {}
@@ -70,8 +87,15 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string* error) {
     bool gles = !epoxy_is_desktop_gl();
-    if (!mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles, error) ||
-        !depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles, error) ||
+    for (int lowLight = 0; lowLight < 2; ++lowLight)
+        for (int textured = 0; textured < 2; ++textured) {
+            std::string defines = std::string(lowLight ? "#define VERTEX_LIGHT\n" : "") +
+                                  (textured ? "#define TEXTURED\n" : "");
+            std::string vs = defines + shaders::kMeshVertex, fs = defines + shaders::kMeshFragment;
+            if (!meshPrograms_[lowLight][textured].Build("mesh", vs.c_str(), fs.c_str(), gles, error))
+                return false;
+        }
+    if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles, error) ||
         !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, gles, error) ||
         !fxaa_.Build("fxaa", shaders::kFullScreenVertex, shaders::kFxaaFragment, gles, error) ||
         !copy_.Build("copy", shaders::kFullScreenVertex, shaders::kCopyFragment, gles, error))
@@ -211,6 +235,7 @@ void GlRenderer::EnsureShadowMap(int size) {
     if (shadowTex_ && size == shadowSize_) return;
     shadowSize_ = size;
     stillShadowKey_ = 0;
+    movedValid_ = false;
     auto make = [&](GLuint& tex, GLuint& fbo) {
         if (tex) glDeleteTextures(1, &tex);
         tex = MakeTexture(size, size, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr,
@@ -309,7 +334,8 @@ void GlRenderer::DrawShadows(const RenderList& list, const Mat4& lightViewProj) 
     for (int i = 0; i < 16; ++i)
         key = (key ^ uint64_t(std::hash<float>{}(lightViewProj[i / 4][i % 4]))) * 1099511628211ull;
     key = key ? key : 1;
-    if (key != stillShadowKey_) {
+    bool stillRedrawn = key != stillShadowKey_;
+    if (stillRedrawn) {
         glBindFramebuffer(GL_FRAMEBUFFER, stillShadowFbo_);
         glClear(GL_DEPTH_BUFFER_BIT);
         if (const GlBatches::Batch* b = batches_.CasterBatch()) {
@@ -321,54 +347,113 @@ void GlRenderer::DrawShadows(const RenderList& list, const Mat4& lightViewProj) 
     }
     shadowShown_ = stillShadowTex_;
     if (!batches_.LooseCasters().empty()) {
+        // Only the texels the moving casters cover now or covered last time are copied back from the still
+        // map; the rest of the map is still the same copy.
+        TexelRect now;
+        for (const MeshDraw* d : batches_.LooseCasters()) {
+            const MeshData& m = *d->mesh;
+            for (int i = 0; i < 8; ++i) {
+                Vec3 c{i & 1 ? m.boundsMax.x : m.boundsMin.x, i & 2 ? m.boundsMax.y : m.boundsMin.y,
+                       i & 4 ? m.boundsMax.z : m.boundsMin.z};
+                Vec4 p = lightViewProj * (d->model * Vec4(c, 1));
+                Vec2 t = (Vec2(p) / p.w * 0.5f + 0.5f) * float(shadowSize_);
+                now.Add(int(std::floor(t.x)) - 2, int(std::floor(t.y)) - 2);
+                now.Add(int(std::ceil(t.x)) + 2, int(std::ceil(t.y)) + 2);
+            }
+        }
+        now.Clamp(shadowSize_);
+        TexelRect copy = now;
+        if (stillRedrawn || !movedValid_) {
+            copy = {0, 0, shadowSize_, shadowSize_};
+        } else if (moved_.x0 < moved_.x1 && moved_.y0 < moved_.y1) {
+            copy.Add(moved_.x0, moved_.y0);
+            copy.Add(moved_.x1, moved_.y1);
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
+        if (copy.x0 < copy.x1 && copy.y0 < copy.y1)
+            glBlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         for (const MeshDraw* d : batches_.LooseCasters()) {
-            const GpuMesh& g = MeshFor(d->mesh);
+            const GpuMesh& g = MeshFor(quality_.coarseMeshes ? CoarseMesh(d->mesh) : d->mesh);
             depth_.Set("uModel", d->model);
             glBindVertexArray(g.vao);
             glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
         }
+        moved_ = now;
+        movedValid_ = true;
         shadowShown_ = shadowTex_;
+    } else if (stillRedrawn) {
+        movedValid_ = false;  // the copy no longer matches the still map
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+GlProgram& GlRenderer::UseMesh(bool textured) {
+    GlProgram& p = meshPrograms_[quality_.vertexLighting ? 1 : 0][textured ? 1 : 0];
+    if (mesh_ != &p) {
+        p.Use();
+        mesh_ = &p;
+    }
+    return p;
+}
+
 void GlRenderer::DrawBatches(const Mat4& viewProj) {
-    mesh_.Set("uViewProj", viewProj);
     const glm::mat3 identity(1);
-    glUniformMatrix3fv(mesh_.Location("uNormalMat"), 1, GL_FALSE, &identity[0][0]);
-    mesh_.Set("uModel", Mat4(1));
-    mesh_.Set("uColor", Vec4(1));
+    std::array<Vec4, 6> planes = FrustumPlanes(viewProj);
     for (const GlBatches::Batch* b : batches_.Batches()) {
-        mesh_.Set("uTiling", b->tiling);
-        mesh_.Set("uLit", b->lit ? 1 : 0);
-        mesh_.Set("uShadowStrength", b->receiveShadows ? shadowStrength_ : 0.0f);
+        GlProgram& p = UseMesh(b->texture != nullptr);
+        p.Set("uViewProj", viewProj);
+        glUniformMatrix3fv(p.Location("uNormalMat"), 1, GL_FALSE, &identity[0][0]);
+        p.Set("uModel", Mat4(1));
+        p.Set("uColor", Vec4(1));
+        p.Set("uTiling", b->tiling);
+        p.Set("uLit", b->lit ? 1 : 0);
+        p.Set("uShadowStrength", b->receiveShadows ? shadowStrength_ : 0.0f);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureFor(b->texture));
         glBindVertexArray(b->vao);
-        glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
+        // Squares out of view are skipped; neighbours in view go as one run.
+        GLsizei first = 0, count = 0;
+        auto flush = [&] {
+            if (count > 0)
+                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(size_t(first) * sizeof(uint32_t)));
+            count = 0;
+        };
+        for (const GlBatches::Chunk& c : b->chunks) {
+            if (!BoxInside(planes, c.lo, c.hi)) {
+                flush();
+                continue;
+            }
+            if (count == 0) first = c.first;
+            if (first + count != c.first) {
+                flush();
+                first = c.first;
+            }
+            count += c.count;
+        }
+        flush();
     }
 }
 
 void GlRenderer::DrawMeshes(const std::vector<const MeshDraw*>& draws, const Mat4& viewProj) {
-    mesh_.Set("uViewProj", viewProj);
     // Single meshes carry no vertex colour: the attribute reads this constant white.
     glVertexAttrib4f(3, 1, 1, 1, 1);
     for (const MeshDraw* draw : draws) {
         const MeshDraw& d = *draw;
-        const GpuMesh& g = MeshFor(d.mesh);
+        const GpuMesh& g = MeshFor(quality_.coarseMeshes ? CoarseMesh(d.mesh) : d.mesh);
         const Material& m = *d.material;
+        GlProgram& p = UseMesh(m.texture != nullptr);
+        p.Set("uViewProj", viewProj);
         glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix3fv(mesh_.Location("uNormalMat"), 1, GL_FALSE, &normalMat[0][0]);
-        mesh_.Set("uModel", d.model);
-        mesh_.Set("uColor", Vec4(m.color.r, m.color.g, m.color.b, m.color.a));
-        mesh_.Set("uTiling", m.tiling);
-        mesh_.Set("uLit", m.lit ? 1 : 0);
-        mesh_.Set("uShadowStrength", d.receiveShadows ? shadowStrength_ : 0.0f);
+        glUniformMatrix3fv(p.Location("uNormalMat"), 1, GL_FALSE, &normalMat[0][0]);
+        p.Set("uModel", d.model);
+        p.Set("uColor", Vec4(m.color.r, m.color.g, m.color.b, m.color.a));
+        p.Set("uTiling", m.tiling);
+        p.Set("uLit", m.lit ? 1 : 0);
+        p.Set("uShadowStrength", d.receiveShadows ? shadowStrength_ : 0.0f);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture));
         glBindVertexArray(g.vao);
@@ -380,6 +465,7 @@ void GlRenderer::DrawParticles(const CameraView& view, const Mat4& viewProj) {
     const Camera& cam = *view.camera;
     Vec3 right = cam.transform().Right(), up = cam.transform().Up();
     particle_.Use();
+    mesh_ = nullptr;
     particle_.Set("uViewProj", viewProj);
     particle_.Set("uTex", 0);
     glBindVertexArray(particleVao_);
@@ -432,26 +518,29 @@ void GlRenderer::DrawView(const CameraView& view, const RenderList& list, const 
     glDisable(GL_SCISSOR_TEST);
     Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
 
-    mesh_.Use();
-    mesh_.Set("uTex", 0);
-    mesh_.Set("uShadow", 1);
+    // The light is the same for every mesh program of the quality.
+    for (GlProgram& p : meshPrograms_[quality_.vertexLighting ? 1 : 0]) {
+        p.Use();
+        p.Set("uTex", 0);
+        p.Set("uShadow", 1);
+        p.Set("uLightViewProj", lightViewProj);
+        p.Set("uShadowTexel", Vec2(1.0f / float(shadowSize_)));
+        if (const Light* l = list.light) {
+            p.Set("uToLight", -l->Direction());
+            p.Set("uLightColor", Rgb(l->color) * l->intensity);
+            p.Set("uAmbient", Rgb(l->ambient));
+            p.Set("uShadowMode", shadows ? (l->shadows == ShadowMode::Soft ? 2 : 1) : 0);
+        } else {
+            p.Set("uToLight", Vec3(0, 1, 0));
+            p.Set("uLightColor", Vec3(0));
+            p.Set("uAmbient", Vec3(1));
+            p.Set("uShadowMode", 0);
+        }
+        mesh_ = &p;
+    }
+    shadowStrength_ = shadows && list.light ? list.light->shadowStrength : 0.0f;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowShown_);
-    mesh_.Set("uLightViewProj", lightViewProj);
-    mesh_.Set("uShadowTexel", Vec2(1.0f / float(shadowSize_)));
-    if (const Light* l = list.light) {
-        mesh_.Set("uToLight", -l->Direction());
-        mesh_.Set("uLightColor", Rgb(l->color) * l->intensity);
-        mesh_.Set("uAmbient", Rgb(l->ambient));
-        mesh_.Set("uShadowMode", shadows ? (l->shadows == ShadowMode::Soft ? 2 : 1) : 0);
-        shadowStrength_ = shadows ? l->shadowStrength : 0.0f;
-    } else {
-        mesh_.Set("uToLight", Vec3(0, 1, 0));
-        mesh_.Set("uLightColor", Vec3(0));
-        mesh_.Set("uAmbient", Vec3(1));
-        mesh_.Set("uShadowMode", 0);
-        shadowStrength_ = 0;
-    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -505,7 +594,21 @@ void GlRenderer::Render(World& world) {
     for (const CameraView& v : list.views)
         if (v.camera == main) batchedView = &v;
     static const std::vector<MeshDraw> kNone;
-    batches_.Update(batchedView ? batchedView->opaque : kNone, shadows ? list.shadowCasters : kNone);
+    GlBatches::Options options;
+    options.coarse = quality_.coarseMeshes;
+    if (batchedView) {
+        // A face looking down is seen only from below its height: leave out those under the eye, in steps
+        // so that a moving camera does not rebuild the batches.
+        const Camera& cam = *batchedView->camera;
+        float eye = cam.Position().y;
+        if (cam.orthographic)
+            options.bottomsBelow =
+                cam.Forward().y < 0 ? std::numeric_limits<float>::infinity() : options.bottomsBelow;
+        else
+            for (float step : {1.0f, 4.0f, 16.0f, 64.0f})
+                if (eye > step) options.bottomsBelow = step;
+    }
+    batches_.Update(batchedView ? batchedView->opaque : kNone, shadows ? list.shadowCasters : kNone, options);
     Mat4 lightViewProj(1);
     if (shadows) {
         lightViewProj =

@@ -1,5 +1,6 @@
 #pragma once
 // The OpenGL renderer: shadow map, lit meshes, transparency, particles, the anti-aliasing pass, then the UI.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,10 +24,13 @@ struct RenderQuality {
     float sceneScale = 1.0f;   ///< 3D pass resolution relative to the screen, 0.25..1
     int shadowSize = 2048;     ///< shadow map texels a side
     bool antiAliasing = true;  ///< the cameras' smoothing pass; a scaled-down pass is smoothed by its stretch
+    bool vertexLighting = false;  ///< light worked out per vertex, one filtered shadow tap per pixel
+    bool coarseMeshes = false;    ///< primitives with half the segments round their curves
 
     static RenderQuality High() { return {}; }
-    /// Fits a busy level on two cores of software GL: half-resolution 3D, a 1024 shadow map.
-    static RenderQuality Low() { return {0.5f, 1024, false}; }
+    /// Fits a busy level on two cores of software GL: half-resolution 3D lit per vertex, a 1024 shadow
+    /// map, coarser round shapes.
+    static RenderQuality Low() { return {0.5f, 1024, false, true, true}; }
 };
 
 /// Milliseconds each pass of the last frame took, measured only when asked (it waits for the GPU).
@@ -79,11 +83,15 @@ private:
                   float scale, bool batched);
     void DrawMeshes(const std::vector<const MeshDraw*>& draws, const Mat4& viewProj);
     void DrawBatches(const Mat4& viewProj);
+    /// The mesh program of the quality for a material with or without a texture, in use.
+    GlProgram& UseMesh(bool textured);
     void DrawParticles(const CameraView& view, const Mat4& viewProj);
     void DropUnused();
 
     GlContext& context_;
-    GlProgram mesh_, depth_, particle_, fxaa_, copy_;
+    GlProgram meshPrograms_[2][2];  // [vertex lighting][textured]
+    GlProgram* mesh_ = nullptr;     // the one in use
+    GlProgram depth_, particle_, fxaa_, copy_;
     std::unique_ptr<GlUi> ui_;
     GlBatches batches_;
     std::vector<const MeshDraw*> transparent_;
@@ -95,6 +103,25 @@ private:
     // What stands still throws its shadow once, into its own map; moving casters are drawn over a copy.
     GLuint stillShadowFbo_ = 0, stillShadowTex_ = 0;
     uint64_t stillShadowKey_ = 0;
+    // Texels of the moving-caster map the moving casters were drawn over last (the rest equals the still
+    // map).
+    struct TexelRect {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+        void Add(int x, int y) {
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+        void Clamp(int size) {
+            x0 = std::max(x0, 0);
+            y0 = std::max(y0, 0);
+            x1 = std::min(x1, size);
+            y1 = std::min(y1, size);
+        }
+    };
+    TexelRect moved_;
+    bool movedValid_ = false;
     GLuint shadowShown_ = 0;  // the map the scene samples this frame
     GLint shadowFilter_ = 0;
     int shadowSize_ = 0;

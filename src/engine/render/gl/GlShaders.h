@@ -3,6 +3,8 @@
 
 namespace qe::shaders {
 
+// Compiled in variants: TEXTURED samples the material's texture (plain colours skip it); VERTEX_LIGHT lights
+// each vertex and takes one filtered shadow tap, for the low quality.
 inline const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -12,38 +14,78 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform mat3 uNormalMat;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef VERTEX_LIGHT
+uniform int uLit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vAmbient;
+out vec3 vDirect;
+out vec3 vShadowPos;
+#else
+out vec3 vNormal;
 out vec4 vLightPos;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
-    vNormal = uNormalMat * aNormal;
     vUv = aUv;
     vColor = aColor;
+#ifdef VERTEX_LIGHT
+    vec3 n = normalize(uNormalMat * aNormal);
+    float ndotl = max(dot(n, uToLight), 0.0);
+    vAmbient = uLit == 0 ? vec3(1.0) : uAmbient;
+    vDirect = uLit == 0 ? vec3(0.0) : uLightColor * ndotl;
+    // The light's projection is orthographic: its coordinates interpolate straight.
+    vec3 p = (uLightViewProj * world).xyz * 0.5 + 0.5;
+    vShadowPos = vec3(p.xy, p.z - mix(0.004, 0.0008, ndotl));
+#else
+    vNormal = uNormalMat * aNormal;
     vLightPos = uLightViewProj * world;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 inline const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vLightPos;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec2 uTiling;
+uniform sampler2DShadow uShadow;
+uniform int uShadowMode;
+uniform float uShadowStrength;
+#ifdef VERTEX_LIGHT
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec3 vShadowPos;
+#else
+in vec3 vNormal;
+in vec4 vLightPos;
 uniform int uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform sampler2DShadow uShadow;
-uniform int uShadowMode;
-uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
+#endif
 out vec4 oColor;
 
+#ifdef VERTEX_LIGHT
+void main() {
+#ifdef TEXTURED
+    vec4 base = uColor * vColor * texture(uTex, vUv * uTiling);
+#else
+    vec4 base = uColor * vColor;
+#endif
+    float shade = 1.0;
+    vec3 p = vShadowPos;
+    if (uShadowMode != 0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
+        shade = mix(1.0, texture(uShadow, p), uShadowStrength);
+    oColor = vec4(base.rgb * (vAmbient + vDirect * shade), base.a);
+}
+#else
 float Visibility(float ndotl) {
     if (uShadowMode == 0) return 1.0;
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
@@ -59,7 +101,11 @@ float Visibility(float ndotl) {
 }
 
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * vColor * texture(uTex, vUv * uTiling);
+#else
+    vec4 base = uColor * vColor;
+#endif
     if (uLit == 0) {
         oColor = base;
         return;
@@ -70,6 +116,7 @@ void main() {
     vec3 light = uAmbient + uLightColor * ndotl * shade;
     oColor = vec4(base.rgb * light, base.a);
 }
+#endif
 )";
 
 inline const char* kDepthVertex = R"(

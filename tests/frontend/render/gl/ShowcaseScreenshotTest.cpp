@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -24,58 +25,66 @@ struct Rgb {
     float Luma() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
 };
 
-class ShowcaseScreenshot : public ::testing::Test {
+// One screenshot of the showcase per quality, drawn once for all the cases of that quality. The low one runs
+// long enough for the still boxes to settle into batches.
+struct Shot {
+    qe::World world;
+    int exitCode = -1;
+    std::shared_ptr<qe::Texture> image;
+};
+
+class ShowcaseScreenshot : public ::testing::TestWithParam<bool> {
 protected:
-    static void SetUpTestSuite() {
-        world = new qe::World;
-        showcase::Build(*world);
-        // CTest runs each case in its own process, side by side.
-        std::string name = "quillon_showcase_" + std::to_string(getpid()) + ".png";
-        path = (std::filesystem::temp_directory_path() / name).string();
-        qe::FrontEndOptions o;
-        o.offscreen = true;
-        o.frames = 2;
-        o.fixedStep = true;
-        o.screenshot = path;
-        exitCode = qe::RunDesktop(*world, o);
-        image = qe::Texture::Load(path);
-    }
-    static void TearDownTestSuite() {
-        delete world;
-        std::remove(path.c_str());
+    void SetUp() override {
+        bool low = GetParam();
+        static std::unique_ptr<Shot> shots[2];
+        std::unique_ptr<Shot>& shot = shots[low ? 1 : 0];
+        if (!shot) {
+            shot = std::make_unique<Shot>();
+            showcase::Build(shot->world);
+            // CTest runs each case in its own process, side by side.
+            std::string name = "quillon_showcase_" + std::to_string(getpid()) + ".png";
+            std::string path = (std::filesystem::temp_directory_path() / name).string();
+            qe::FrontEndOptions o;
+            o.offscreen = true;
+            o.frames = low ? qe::GlBatches::kSettleFrames + 3 : 2;
+            o.fixedStep = true;
+            o.screenshot = path;
+            o.quality = low ? qe::RenderQuality::Low() : qe::RenderQuality::High();
+            shot->exitCode = qe::RunDesktop(shot->world, o);
+            shot->image = qe::Texture::Load(path);
+            std::remove(path.c_str());
+        }
+        world = &shot->world;
+        exitCode = shot->exitCode;
+        image = shot->image;
     }
 
     // Pixel under a screen point (origin bottom-left).
-    static Rgb At(float x, float y) {
+    Rgb At(float x, float y) const {
         int px = int(x), py = image->height - 1 - int(y);
         const uint8_t* p = &image->pixels[(size_t(py) * image->width + px) * 4];
         return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
     }
-    static Rgb AtWorld(const Vec3& p) {
+    Rgb AtWorld(const Vec3& p) const {
         Vec3 s = qe::Camera::Main(*world)->WorldToScreen(p);
         return At(s.x, s.y);
     }
-    static qe::Object* Find(const char* path) { return world->Find(path); }
+    qe::Object* Find(const char* path) const { return world->Find(path); }
 
-    static qe::World* world;
-    static std::string path;
-    static int exitCode;
-    static std::shared_ptr<qe::Texture> image;
+    qe::World* world = nullptr;
+    int exitCode = -1;
+    std::shared_ptr<qe::Texture> image;
 };
 
-qe::World* ShowcaseScreenshot::world = nullptr;
-std::string ShowcaseScreenshot::path;
-int ShowcaseScreenshot::exitCode = -1;
-std::shared_ptr<qe::Texture> ShowcaseScreenshot::image;
-
-TEST_F(ShowcaseScreenshot, IsWrittenAtTheScreenSize) {
+TEST_P(ShowcaseScreenshot, IsWrittenAtTheScreenSize) {
     ASSERT_EQ(exitCode, 0);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 720);
     EXPECT_EQ(image->height, 1280);
 }
 
-TEST_F(ShowcaseScreenshot, BoxTopsAreLitInTheirColour) {
+TEST_P(ShowcaseScreenshot, BoxTopsAreLitInTheirColour) {
     ASSERT_TRUE(image);
     const struct {
         const char* name;
@@ -94,7 +103,7 @@ TEST_F(ShowcaseScreenshot, BoxTopsAreLitInTheirColour) {
     }
 }
 
-TEST_F(ShowcaseScreenshot, BoxThrowsAShadowAwayFromTheLight) {
+TEST_P(ShowcaseScreenshot, BoxThrowsAShadowAwayFromTheLight) {
     ASSERT_TRUE(image);
     // This car stands right of the camera, so its shadow side faces the camera.
     qe::Object* car = Find("Showcase/Yellow Car");
@@ -110,7 +119,7 @@ TEST_F(ShowcaseScreenshot, BoxThrowsAShadowAwayFromTheLight) {
     EXPECT_LT(shaded, lit * 0.8f) << "shadow side " << shaded << ", light side " << lit;
 }
 
-TEST_F(ShowcaseScreenshot, ChineseTitleIsDrawnOnThePanel) {
+TEST_P(ShowcaseScreenshot, ChineseTitleIsDrawnOnThePanel) {
     ASSERT_TRUE(image);
     qe::Object* title = Find("Showcase/Canvas/Panel/Title");
     ASSERT_TRUE(title);
@@ -123,5 +132,8 @@ TEST_F(ShowcaseScreenshot, ChineseTitleIsDrawnOnThePanel) {
     EXPECT_GT(At(corners[0].x + 2, corners[0].y + 2).Luma(), 0.85f)
         << "the panel around the text stays white";
 }
+
+INSTANTIATE_TEST_SUITE_P(Quality, ShowcaseScreenshot, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Low" : "High"); });
 
 }  // namespace
