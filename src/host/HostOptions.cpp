@@ -1,6 +1,7 @@
 #include "host/HostOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "game/data/DataMgr.h"
 
@@ -127,9 +128,11 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
             const char* end = v.data() + v.size();
             bool ok = !v.empty();
             for (int k = 0; k < 3 && ok; ++k) {
-                auto r = std::from_chars(at, end, xyz[k]);
-                ok = r.ec == std::errc() && (k < 2 ? r.ptr < end && *r.ptr == ',' : r.ptr == end);
-                at = r.ptr + 1;
+                // strtof, not from_chars: the browser build's library has no floating from_chars.
+                char* stop = nullptr;
+                xyz[k] = std::strtof(at, &stop);
+                ok = stop != at && (k < 2 ? stop < end && *stop == ',' : stop == end);
+                at = stop + 1;
             }
             if (!ok || xyz[2] < 25 || xyz[2] > 60) {
                 *error = "--city-view needs X,Z,DISTANCE with the distance 25 to 60, such as 24,8,60";
