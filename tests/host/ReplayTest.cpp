@@ -23,6 +23,7 @@
 #include "game/hud/HomePanel.h"
 #include "game/hud/StartPanel.h"
 #include "game/level/LevelMgr.h"
+#include "game/meta/RandomCoin.h"
 #include "game/platform/MyAndroid.h"
 #include "game/resources/GameBoot.h"
 #include "game/shell/App.h"
@@ -105,8 +106,8 @@ TEST_F(Replays, TheGoldenRunOfADenseLevelEndsInTheRecordedWorld) {
 }
 
 TEST_F(Replays, EveryRunOfASessionReplaysExactlyAsRecorded) {
-    // A first level as the scene opens, a restart with its pieces resident, and the board rebuilt on the way
-    // back from the city: each begins differently.
+    // A first level as the scene opens, restarts with the level's pieces resident and the coin bubble's
+    // cycle under way, and the board rebuilt on the way back from the city: each begins differently.
     std::string folder = (std::filesystem::temp_directory_path() / "quillon-replays-XXXXXX").string();
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     std::vector<std::string> files;
@@ -149,6 +150,12 @@ TEST_F(Replays, EveryRunOfASessionReplaysExactlyAsRecorded) {
         };
         pressStart();
         swipe(6);
+        // The coin bubble a second from showing: the restarted run carries its cycle on.
+        game.world.FindComponent<RandomCoin>()->Restart(game.world.time.time -
+                                                        (RandomCoin::kWaitSeconds - 1));
+        HomePanel::Instance->RefreshLevel(true, false);
+        pressStart();
+        swipe(3);
         HomePanel::Instance->RefreshLevel(true, false);
         pressStart();
         swipe(3);
@@ -164,7 +171,7 @@ TEST_F(Replays, EveryRunOfASessionReplaysExactlyAsRecorded) {
         files = recorder.Written();
         EXPECT_EQ(recorder.Fault(), "");
     }
-    ASSERT_EQ(files.size(), 3u);
+    ASSERT_EQ(files.size(), 4u);
     for (const std::string& path : files) {
         ReplayFile f = ReplayFile::Load(path);
         Played p = Replay(f);
@@ -173,9 +180,11 @@ TEST_F(Replays, EveryRunOfASessionReplaysExactlyAsRecorded) {
             << path << "\n  recorded: " << f.outcome << "\n  replayed: " << p.outcome;
     }
     EXPECT_TRUE(ReplayFile::Load(files[0]).sceneStart) << "the first run began as the scene opened";
-    EXPECT_FALSE(ReplayFile::Load(files[1]).sceneStart) << "the second on the restart";
-    ReplayFile back = ReplayFile::Load(files[2]);
-    EXPECT_TRUE(back.board) << "the third went on from the board kept over the visit to the city";
+    EXPECT_FALSE(ReplayFile::Load(files[1]).sceneStart) << "the second on a restart";
+    EXPECT_NE(ReplayFile::Load(files[1]).outcome.find("coin bubble"), std::string::npos)
+        << "the coin bubble came up in the second";
+    ReplayFile back = ReplayFile::Load(files[3]);
+    EXPECT_TRUE(back.board) << "the last went on from the board kept over the visit to the city";
     EXPECT_FALSE(back.boardCars.empty());
     std::filesystem::remove_all(folder);
 }
@@ -221,6 +230,7 @@ TEST_F(Replays, AFileReadsBackAsItWasWritten) {
     f.sceneStart = false;
     f.cold = {"PackPerson1", "xiaxue"};
     f.phase = 0.0033334512263536453;
+    f.coinCycle = 301.25;
     f.startDt = 0.0166666675f;
     f.dts = {0.0166666675f, 0.0166666675f, 0.0171234f, 0.0166666675f};
     for (float window : {0.0167f, 0.0166f, 0.0167f, 0.0167f, 0.05f, 0.0f})
@@ -245,6 +255,7 @@ TEST_F(Replays, AFileReadsBackAsItWasWritten) {
     EXPECT_EQ(back.Write(), f.Write());
     EXPECT_EQ(back.seed, f.seed);
     EXPECT_EQ(back.phase, f.phase);
+    EXPECT_EQ(back.coinCycle, f.coinCycle);
     EXPECT_EQ(back.dts, f.dts);
     EXPECT_NE(f.Write().find("t 0.0166666675*2 0.0171233993 0.0166666675 167 166 167*2 500 0 160 161 162"),
               std::string::npos)
@@ -290,9 +301,10 @@ TEST_F(Replays, AFileOfAnotherVersionOrMalformedIsRefusedNamingFileAndFault) {
         {edit("end 0", "end 3"), "the frame count does not match"},
         {edit("end 0 0000000000000000\n", ""), "cut short (no \"end\" line)"},
         {edit("end 0", "w 1\nend 0"), "unknown line \"w\""},
-        {edit("board none", "board 77 9 2\nc 0 1 3.5 0 7.5 2"), "expected \"c\", found \"phase\""},
+        {edit("board none", "board 77 9 2\nc 0 1 3.5 0 7.5 2"), "expected \"c\", found \"coin\""},
         {edit("board none", "board 77 9 1\nc 2 1 3.5 0 7.5 2"), "\"2\" is no whole number in range"},
         {edit("city 0 0", "city 0"), "city takes 2 values"},
+        {edit("coin none", "coin -3"), "the coin bubble's cycle below zero"},
         {good + "t 0.016\n", "lines after \"end\""},
         {edit("dt0 0.0166666675", "dt0 -1"), "a time step below zero"},
     };

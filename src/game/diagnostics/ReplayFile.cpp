@@ -189,6 +189,7 @@ std::string ReplayFile::Write() const {
             out += "c " + std::to_string(int(c.canMove)) + " " + std::to_string(int(c.scale)) + " " +
                    F(c.pos.x) + " " + F(c.pos.y) + " " + F(c.pos.z) + " " + std::to_string(c.paint) + "\n";
     }
+    out += "coin " + (coinCycle >= 0 ? D(coinCycle) : std::string("none")) + "\n";
     out += "phase " + D(phase) + "\n";
     out += "dt0 " + F(startDt) + "\n";
     size_t e = 0;
@@ -294,6 +295,13 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& shown) {
             c.paint = int(r.Int(-1, 1000));
             f.boardCars.push_back(c);
         }
+    }
+    next("coin", 1);
+    if (r.Names()[0] == "none") {
+        f.coinCycle = -1;
+    } else {
+        f.coinCycle = r.Real();
+        if (f.coinCycle < 0) r.Fail("the coin bubble's cycle below zero");
     }
     next("phase", 1);
     f.phase = r.Real();

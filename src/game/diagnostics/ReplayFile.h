@@ -2,7 +2,7 @@
 // One recorded level run as small versioned text: how the run began, each frame's real time step and
 // every input with its frame, and the fingerprint and outcome it ended with.
 //
-//   quillon-replay 3
+//   quillon-replay 4
 //   level 432                 the level played
 //   seed 1234                 its random draws
 //   screen 720 1280           pixels, which touches are given in
@@ -14,6 +14,7 @@
 //   board none                or "board 77 9 2" and a line a car ("c 0 1 3.5 0 7.5 2": axis, size, x y z,
 //                             paint): a run that goes on from the board kept over a visit to the city,
 //                             its seconds and steps left
+//   coin 12.5                 seconds into the coin bubble's cycle, or "coin none" when there was no bubble
 //   phase 0.004               game time gathered toward the next physics step as the build began
 //   dt0 0.0166666675          the time step of the frame the build began in
 //   t 0.0166666675*120 167 166 the next frames' time steps, up to 16 a line: "*N" repeats one N times, a
@@ -44,7 +45,7 @@ struct ReplayEvent {
 
 class ReplayFile {
 public:
-    static constexpr int kVersion = 3;
+    static constexpr int kVersion = 4;
     static constexpr const char* kMagic = "quillon-replay";
 
     /// A file that is not a replay of this version; the message names the file and what is wrong.
@@ -70,6 +71,8 @@ public:
     int boardTime = 0;
     int boardWalk = 0;
     std::vector<CarTempData> boardCars;
+    /// Seconds of game time into the coin bubble's cycle as the run began; below 0 when there was none.
+    double coinCycle = -1;
     double phase = 0;
     float startDt = 1.0f / 60.0f;
     /// The time step of frames 1..N after the build's own.

@@ -7,6 +7,7 @@
 #include "game/diagnostics/ReplayRecorder.h"
 #include "game/diagnostics/WorldHash.h"
 #include "game/level/LevelMgr.h"
+#include "game/meta/RandomCoin.h"
 #include "game/resources/AssetRefMgrString.h"
 #include "game/resources/ResCache.h"
 #include "game/shell/DontDestroy.h"
@@ -29,6 +30,7 @@ ReplayPlayer::ReplayPlayer(qe::World& world, ReplayFile file) : world_(world), f
 
 ReplayPlayer::~ReplayPlayer() {
     LevelMgr::sRunStarting = nullptr;
+    RandomCoin::sNextCycleStart.reset();
     world_.RemoveSystem(this);
 }
 
@@ -116,6 +118,15 @@ void ReplayPlayer::RunStarting(LevelMgr&) {
     }
     if (state_ != State::Rebuild) return;
     GameRandom::Seed(file_.seed);
+    if (file_.coinCycle >= 0) {
+        // The bubble may have started before the level or may start after it.
+        double start = world_.time.time - file_.coinCycle;
+        RandomCoin::sNextCycleStart = start;
+        if (RandomCoin* coin = world_.FindComponent<RandomCoin>(); coin && coin->Cycling()) {
+            coin->Restart(start);
+            RandomCoin::sNextCycleStart.reset();
+        }
+    }
     // A run begun by a restart was built after its frame's physics steps; rebuilt as the scene opens, it
     // is built before them, so the phase is set back by the frame's game time and no step runs early.
     float delta = std::min(world_.time.unscaledDelta, qe::Time::kMaxDelta) * world_.time.timeScale;

@@ -8,6 +8,7 @@
 #include "game/data/DataMgr.h"
 #include "game/diagnostics/WorldHash.h"
 #include "game/level/LevelMgr.h"
+#include "game/meta/RandomCoin.h"
 #include "game/resources/AssetRefMgrString.h"
 #include "game/resources/ManualCache.h"
 #include "game/resources/ResCache.h"
@@ -102,6 +103,8 @@ void ReplayRecorder::RunStarting(LevelMgr& mgr) {
     f.cityGuideDone = player->GetBuildGuide();
     f.sceneStart = mgr.firstEnterGame;
     f.cold = ColdPieces();
+    if (RandomCoin* coin = world_.FindComponent<RandomCoin>())
+        f.coinCycle = world_.time.time - coin->CycleStart();
     f.phase = world_.FixedPhase();
     f.startDt = world_.time.unscaledDelta;
     run_ = std::move(f);

@@ -13,6 +13,7 @@
 #include "game/hud/LevelHud.h"
 #include "game/hud/WinPanel.h"
 #include "game/level/LevelMgr.h"
+#include "game/meta/RandomCoin.h"
 #include "game/shell/App.h"
 
 namespace {
@@ -79,6 +80,8 @@ uint64_t WorldHash::Of(const qe::World& world) {
         f.Int(hud->isWaitFirstMove);
     }
     if (HomePanel* home = HomePanel::Instance) f.Int(home->nowTime);
+    if (RandomCoin* coin = world.FindComponent<RandomCoin>())
+        f.Int(int64_t(coin->m_leftSecond) << 1 | int64_t(coin->m_obj && coin->m_obj->ActiveSelf()));
     if (LevelMgr* mgr = App::GetLevelMgr()) {
         f.Int(mgr->nowCarNums);
         f.Int(int64_t(mgr->canRemoveList.size()));
@@ -98,5 +101,8 @@ std::string WorldHash::Outcome(const qe::World& world) {
         out += qe::Format(", {0} steps used, {1} left", hud->usedWalk, hud->nowWalk);
     if (HomePanel* home = HomePanel::Instance) out += qe::Format(", {0} s left", home->nowTime);
     if (LevelMgr* mgr = App::GetLevelMgr()) out += qe::Format(", {0} cars to go", mgr->nowCarNums);
+    if (RandomCoin* coin = world.FindComponent<RandomCoin>();
+        coin && coin->m_obj && coin->m_obj->ActiveSelf())
+        out += ", coin bubble " + RandomCoin::FormatTime(coin->m_leftSecond);
     return out;
 }

@@ -1,5 +1,7 @@
 #include "game/meta/RandomCoin.h"
 
+#include "engine/core/World.h"
+
 #include "engine/ui/Selectable.h"
 #include "game/data/DataMgr.h"
 #include "game/hud/HomePanel.h"
@@ -31,23 +33,31 @@ void RandomCoin::OnCreate() {
 }
 
 void RandomCoin::OnStart() {
-    Restart();
+    double start = sNextCycleStart.value_or(GetWorld().time.time);
+    sNextCycleStart.reset();
+    Restart(start);
 }
 
-void RandomCoin::Restart() {
+void RandomCoin::Restart(double start) {
     cycle_.Stop();
-    cycle_ = StartRoutine(Cycle());
+    cycle_ = StartRoutine(Cycle(start));
 }
 
-qe::Routine RandomCoin::Cycle() {
+qe::Routine RandomCoin::Cycle(double start) {
+    // Each wait runs to its mark counted from the cycle's start, so frames never add up along the way.
+    const qe::Time& time = GetWorld().time;
     for (;;) {
+        cycleStart_ = start;
         if (m_obj) m_obj->SetActive(false);
-        co_await qe::WaitSeconds(float(kWaitSeconds));
+        double due = start + kWaitSeconds;
+        if (due > time.time) co_await qe::WaitSeconds(float(due - time.time));
         if (m_obj) m_obj->SetActive(true);
         for (m_leftSecond = kTotalSeconds; m_leftSecond >= 0; --m_leftSecond) {
             if (m_lbTime) m_lbTime->text = FormatTime(m_leftSecond);
-            co_await qe::WaitSeconds(1);
+            due += 1;
+            if (due > time.time) co_await qe::WaitSeconds(float(due - time.time));
         }
+        start = due;
     }
 }
 
@@ -66,5 +76,5 @@ void RandomCoin::Claim() {
     data->AddCoin(kCoins);
     if (HomePanel::Instance) HomePanel::Instance->UpdateCoinText();
     PanelOpener::Tip(kTip);
-    Restart();
+    Restart(GetWorld().time.time);
 }
