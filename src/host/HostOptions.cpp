@@ -1,6 +1,7 @@
 #include "host/HostOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "game/data/DataMgr.h"
@@ -128,10 +129,11 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
             const char* end = v.data() + v.size();
             bool ok = !v.empty();
             for (int k = 0; k < 3 && ok; ++k) {
-                // strtof, not from_chars: the browser build's library has no floating from_chars.
+                // strtof, not from_chars: the browser's library has no floating from_chars
                 char* stop = nullptr;
                 xyz[k] = std::strtof(at, &stop);
-                ok = stop != at && (k < 2 ? stop < end && *stop == ',' : stop == end);
+                ok =
+                    stop != at && std::isfinite(xyz[k]) && (k < 2 ? stop < end && *stop == ',' : stop == end);
                 at = stop + 1;
             }
             if (!ok || xyz[2] < 25 || xyz[2] > 60) {
