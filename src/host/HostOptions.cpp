@@ -128,8 +128,8 @@ bool HostOptions::Parse(const std::vector<std::string>& args, HostOptions* out, 
             const char* at = v.data();
             const char* end = v.data() + v.size();
             bool ok = !v.empty();
+            // strtof: the browser build's library has no floating-point from_chars.
             for (int k = 0; k < 3 && ok; ++k) {
-                // strtof, not from_chars: the browser's library has no floating from_chars
                 char* stop = nullptr;
                 xyz[k] = std::strtof(at, &stop);
                 ok =

@@ -149,7 +149,12 @@ TEST_F(Replays, EveryRunOfASessionReplaysExactlyAsRecorded) {
             }
         };
         pressStart();
-        swipe(6);
+        swipe(3);
+        // The window resized as the desktop host does it: touches from here on are on the new screen.
+        game.world.screenWidth = 640;
+        game.world.screenHeight = 1200;
+        run.Frames(2);
+        swipe(3);
         // The coin bubble a second from showing: the restarted run carries its cycle on.
         game.world.FindComponent<RandomCoin>()->Restart(game.world.time.time -
                                                         (RandomCoin::kWaitSeconds - 1));
@@ -247,7 +252,12 @@ TEST_F(Replays, AFileReadsBackAsItWasWritten) {
     scroll.frame = 4;
     scroll.kind = ReplayEvent::Kind::Scroll;
     scroll.scroll = {{1.5f, 2.25f}, {0, -1}};
-    f.events = {down, key, scroll};
+    ReplayEvent screen;
+    screen.frame = 4;
+    screen.kind = ReplayEvent::Kind::Screen;
+    screen.width = 600;
+    screen.height = 1000;
+    f.events = {down, key, scroll, screen};
     f.outcome = "won, 14 steps used";
     f.hash = 0x0123456789abcdefull;
 
@@ -262,7 +272,9 @@ TEST_F(Replays, AFileReadsBackAsItWasWritten) {
         << "runs, exact steps and the window's tenths of a millisecond:\n"
         << f.Write();
     EXPECT_EQ(back.cold, f.cold);
-    ASSERT_EQ(back.events.size(), 3u);
+    ASSERT_EQ(back.events.size(), 4u);
+    EXPECT_EQ(back.events[3].kind, ReplayEvent::Kind::Screen);
+    EXPECT_EQ(back.events[3].height, 1000);
     EXPECT_EQ(back.events[0].pointer.position.x, 253.059143f);
     EXPECT_EQ(back.events[1].key.key, qe::Key::Escape);
     EXPECT_FALSE(back.events[1].key.down);
@@ -304,6 +316,7 @@ TEST_F(Replays, AFileOfAnotherVersionOrMalformedIsRefusedNamingFileAndFault) {
         {edit("board none", "board 77 9 2\nc 0 1 3.5 0 7.5 2"), "expected \"c\", found \"coin\""},
         {edit("board none", "board 77 9 1\nc 2 1 3.5 0 7.5 2"), "\"2\" is no whole number in range"},
         {edit("city 0 0", "city 0"), "city takes 2 values"},
+        {edit("end 0", "t 0.016\nr 1 0 800\nend 1"), "\"0\" is no whole number in range"},
         {edit("coin none", "coin -3"), "the coin bubble's cycle below zero"},
         {good + "t 0.016\n", "lines after \"end\""},
         {edit("dt0 0.0166666675", "dt0 -1"), "a time step below zero"},

@@ -211,6 +211,9 @@ std::string ReplayFile::Write() const {
                     out += "s " + f + " " + F(ev.scroll.position.x) + " " + F(ev.scroll.position.y) + " " +
                            F(ev.scroll.delta.x) + " " + F(ev.scroll.delta.y) + "\n";
                     break;
+                case ReplayEvent::Kind::Screen:
+                    out += "r " + f + " " + std::to_string(ev.width) + " " + std::to_string(ev.height) + "\n";
+                    break;
             }
         }
     };
@@ -321,9 +324,9 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& shown) {
                 if (f.dts.size() + size_t(n) > 100000000) r.Fail("too many frames");
                 f.dts.insert(f.dts.end(), size_t(n), dt);
             }
-        } else if (head == "p" || head == "k" || head == "s") {
+        } else if (head == "p" || head == "k" || head == "s" || head == "r") {
             ReplayEvent ev;
-            r.Expect(head.c_str(), head == "p" ? 5 : head == "k" ? 3 : 5);
+            r.Expect(head.c_str(), head == "p" || head == "s" ? 5 : 3);
             ev.frame = int(r.Int(0, int64_t(f.dts.size())));
             if (ev.frame < lastFrame) r.Fail("input out of frame order");
             lastFrame = ev.frame;
@@ -337,6 +340,10 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& shown) {
                 ev.kind = ReplayEvent::Kind::Key;
                 ev.key.key = qe::Key(r.OneOf(kKeys));
                 ev.key.down = r.OneOf(std::array<const char*, 2>{"up", "down"}) == 1;
+            } else if (head == "r") {
+                ev.kind = ReplayEvent::Kind::Screen;
+                ev.width = int(r.Int(1, 8192));
+                ev.height = int(r.Int(1, 8192));
             } else {
                 ev.kind = ReplayEvent::Kind::Scroll;
                 ev.scroll.position.x = r.Float();

@@ -2,7 +2,7 @@
 // One recorded level run as small versioned text: how the run began, each frame's real time step and
 // every input with its frame, and the fingerprint and outcome it ended with.
 //
-//   quillon-replay 4
+//   quillon-replay 5
 //   level 432                 the level played
 //   seed 1234                 its random draws
 //   screen 720 1280           pixels, which touches are given in
@@ -22,6 +22,7 @@
 //   p 5 0 down 360 640        a pointer: frame (0 = the build's own frame), finger, phase, x, y
 //   k 7 escape down           a key: frame, key, down or up
 //   s 9 360 640 0 -1          a scroll: frame, x, y, dx, dy
+//   r 12 600 1000             the screen's new size from that frame on (a window resized)
 //   outcome won, 14 steps used, 6 left, 23 s, 0 cars to go
 //   end 1234 0123456789abcdef frames after the build's own, and the world's fingerprint after the last
 #include <cmath>
@@ -35,17 +36,19 @@
 #include "game/level/CarTempData.h"
 
 struct ReplayEvent {
-    enum class Kind { Pointer, Key, Scroll };
+    enum class Kind { Pointer, Key, Scroll, Screen };
     int frame = 0;
     Kind kind = Kind::Pointer;
     qe::PointerEvent pointer;
     qe::KeyEvent key;
     qe::ScrollEvent scroll;
+    /// The screen's new size in pixels (a window resized).
+    int width = 0, height = 0;
 };
 
 class ReplayFile {
 public:
-    static constexpr int kVersion = 4;
+    static constexpr int kVersion = 5;
     static constexpr const char* kMagic = "quillon-replay";
 
     /// A file that is not a replay of this version; the message names the file and what is wrong.

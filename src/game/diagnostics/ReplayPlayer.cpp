@@ -21,7 +21,8 @@ DataMgr* Player() {
 
 }  // namespace
 
-ReplayPlayer::ReplayPlayer(qe::World& world, ReplayFile file) : world_(world), file_(std::move(file)) {
+ReplayPlayer::ReplayPlayer(qe::World& world, ReplayFile file)
+    : world_(world), file_(std::move(file)), width_(file_.width), height_(file_.height) {
     world_.screenWidth = file_.width;
     world_.screenHeight = file_.height;
     world_.AddSystem(this);
@@ -37,8 +38,8 @@ ReplayPlayer::~ReplayPlayer() {
 float ReplayPlayer::NextDt() {
     world_.input.DropQueued();
     // Touches land where they landed only on the recorded screen, whatever size a replay's window got.
-    world_.screenWidth = file_.width;
-    world_.screenHeight = file_.height;
+    world_.screenWidth = width_;
+    world_.screenHeight = height_;
     if (state_ != State::Playing) {
         if (++bootFrames_ > kMaxBootFrames && fault_.empty())
             fault_ = qe::Format("level {0} was not built within {1} frames of start-up", file_.level,
@@ -49,6 +50,8 @@ float ReplayPlayer::NextDt() {
     float dt = file_.dts[size_t(frame_)];
     ++frame_;
     Queue(frame_);
+    world_.screenWidth = width_;
+    world_.screenHeight = height_;
     if (frame_ == file_.Frames()) state_ = State::Done;
     return dt;
 }
@@ -65,6 +68,10 @@ void ReplayPlayer::Queue(int frame) {
                 break;
             case ReplayEvent::Kind::Scroll:
                 world_.input.QueueScroll(e.scroll);
+                break;
+            case ReplayEvent::Kind::Screen:
+                width_ = e.width;
+                height_ = e.height;
                 break;
         }
     }

@@ -47,5 +47,6 @@ private:
     int bootFrames_ = 0;
     int frame_ = 0;
     size_t nextEvent_ = 0;
+    int width_, height_;
     std::string fault_;
 };

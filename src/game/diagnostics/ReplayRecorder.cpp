@@ -71,6 +71,16 @@ void ReplayRecorder::BeginFrame(float dt) {
     lastHash_ = WorldHash::Of(world_);
     lastOutcome_ = WorldHash::Outcome(world_);
     run_->dts.push_back(dt);
+    if (world_.screenWidth != width_ || world_.screenHeight != height_) {
+        width_ = world_.screenWidth;
+        height_ = world_.screenHeight;
+        ReplayEvent e;
+        e.kind = ReplayEvent::Kind::Screen;
+        e.frame = run_->Frames();
+        e.width = width_;
+        e.height = height_;
+        run_->events.push_back(e);
+    }
 }
 
 void ReplayRecorder::RunStarting(LevelMgr& mgr) {
@@ -93,8 +103,8 @@ void ReplayRecorder::RunStarting(LevelMgr& mgr) {
     }
     f.level = player->GetPlayLevel();
     f.seed = GameRandom::CurrentSeed();
-    f.width = world_.screenWidth;
-    f.height = world_.screenHeight;
+    f.width = width_ = world_.screenWidth;
+    f.height = height_ = world_.screenHeight;
     f.carSkin = player->CarIndex();
     f.personSkin = player->PersonIndex();
     f.trailSkin = player->ParticleIndex();

@@ -54,6 +54,7 @@ private:
     bool quickVideo_;
     std::optional<ReplayFile> run_;
     int startFrame_ = 0;
+    int width_ = 0, height_ = 0;
     int runNumber_ = 0;
     uint64_t lastHash_ = 0;
     std::string lastOutcome_;

@@ -106,18 +106,13 @@ bool LevelSearchBoard::SideBumps(const SearchCar& c, bool forward) const {
     return across;
 }
 
-// A side bump may come up while cars only leave: some car on an edge cell has a crossing car right ahead.
-bool LevelSearchBoard::MayBump() const {
-    for (const SearchCar& c : cars_) {
-        if (c.low == kOut) continue;
-        int front = c.low + c.length;
-        if (c.low == 0 && front < c.limit && (Cell(c, 0, kAcross, front) || Cell(c, 1, kAcross, front)))
-            return true;
-        if (front == c.limit && c.low > 0 &&
-            (Cell(c, 0, kAcross, c.low - 1) || Cell(c, 1, kAcross, c.low - 1)))
-            return true;
-    }
-    return false;
+// A side bump may come up while cars only leave: a car on an edge cell has a crossing car right ahead.
+bool LevelSearchBoard::MayBump(const SearchCar& c) const {
+    int front = c.low + c.length;
+    if (c.low == 0 && front < c.limit && (Cell(c, 0, kAcross, front) || Cell(c, 1, kAcross, front)))
+        return true;
+    return front == c.limit && c.low > 0 &&
+           (Cell(c, 0, kAcross, c.low - 1) || Cell(c, 1, kAcross, c.low - 1));
 }
 
 bool LevelSearchBoard::LaneClear(const SearchCar& c, int from, int to) const {
@@ -134,14 +129,12 @@ bool LevelSearchBoard::LaneClear(const SearchCar& c, int from, int to) const {
     return true;
 }
 
-bool LevelSearchBoard::ExitsEmptyTheLot() {
+bool LevelSearchBoard::ExitsEmptyTheLot(int left) {
     // Straight exits only free lanes, so the order they are taken in does not matter. The cars taken out
     // are lifted from the lines and put back at the end.
     int* waiting = waiting_.data();
     int* lifted = lifted_.data();
-    int left = 0, out = 0;
-    for (int car = 0; car < CarCount(); ++car)
-        if (cars_[size_t(car)].low != kOut) waiting[left++] = car;
+    int out = 0;
     for (bool progress = true; progress && left > 0;) {
         progress = false;
         for (int i = 0; i < left;) {
@@ -174,6 +167,12 @@ bool LevelSearchBoard::ExitsEmptyTheLot() {
 int LevelSearchBoard::Estimate() {
     // A side bump can vanish when its blocker goes first, so while one may come up the estimate claims no
     // more than the cars left.
-    if (MayBump()) return carsLeft_;
-    return carsLeft_ + (ExitsEmptyTheLot() ? 0 : 1);
+    int left = 0;
+    for (int car = 0; car < CarCount(); ++car) {
+        const SearchCar& c = cars_[size_t(car)];
+        if (c.low == kOut) continue;
+        if (MayBump(c)) return carsLeft_;
+        waiting_[size_t(left++)] = car;
+    }
+    return carsLeft_ + (ExitsEmptyTheLot(left) ? 0 : 1);
 }

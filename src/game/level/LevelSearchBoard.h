@@ -74,8 +74,9 @@ private:
     void FlipWideLines(const SearchCar& c);
     bool LaneClear(const SearchCar& c, int from, int to) const;
     bool SideBumps(const SearchCar& c, bool forward) const;
-    bool MayBump() const;
-    bool ExitsEmptyTheLot();
+    bool MayBump(const SearchCar& c) const;
+    /// Whether the first `left` cars of waiting_ all leave by straight exits.
+    bool ExitsEmptyTheLot(int left);
 
     int width_;
     int height_;

@@ -18,6 +18,11 @@ SwipeDir Backward(const BoardCar& c) {
     return c.vertical ? SwipeDir::Down : SwipeDir::Left;
 }
 
+SwipeDir DirOf(const LevelSearchBoard& board, int car, bool forward) {
+    return board.Vertical(car) ? (forward ? SwipeDir::Up : SwipeDir::Down)
+                               : (forward ? SwipeDir::Right : SwipeDir::Left);
+}
+
 // Keys are mostly one word long: a plain copy beats a call to memcpy.
 void CopyKey(const uint64_t* from, int words, uint64_t* to) {
     to[0] = from[0];
@@ -133,9 +138,7 @@ SearchOutcome ExactSearch(const LevelBoard& start, size_t maxStates) {
                 uint64_t* child = &childKeys[count * size_t(words)];
                 CopyKey(key.data(), words, child);
                 board.SetPlace(child, car, place);
-                SwipeDir dir = board.Vertical(car) ? (forward ? SwipeDir::Up : SwipeDir::Down)
-                                                   : (forward ? SwipeDir::Right : SwipeDir::Left);
-                children[count] = {car, place, dir, states.Hash(child)};
+                children[count] = {car, place, DirOf(board, car, forward), states.Hash(child)};
                 states.Prefetch(children[count].hash);
                 ++count;
             }
@@ -161,11 +164,6 @@ SearchOutcome ExactSearch(const LevelBoard& start, size_t maxStates) {
     }
     out.lowerBound = std::numeric_limits<int>::max();  // no win at all
     return out;
-}
-
-SwipeDir DirOf(const LevelSearchBoard& board, int car, bool forward) {
-    return board.Vertical(car) ? (forward ? SwipeDir::Up : SwipeDir::Down)
-                               : (forward ? SwipeDir::Right : SwipeDir::Left);
 }
 
 // LevelSolver::TakeOutFreeCars on the packed board; appends the swipes and the cars' places before them.
