@@ -136,6 +136,8 @@ void BM_LevelFrame(benchmark::State& state) {
         state.counters["cpu_all_ms"] =
             (double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) * 1e-6) / kTimed;
         state.counters["step_ms"] = stepMs;
+        state.counters["tris"] = double(renderer.LastPassTimes().sceneTriangles);
+        state.counters["draws"] = renderer.LastPassTimes().sceneDraws;
         state.counters["shadow_ms"] = sum.shadows;
         state.counters["scene_ms"] = sum.scene;
         state.counters["post_ms"] = sum.post;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -33,7 +35,7 @@ public:
     ~Component() override;
 
     Object& GetObject() const { return *object_; }
-    Transform& transform() const;
+    inline Transform& transform() const;  // defined in Object.h, as is IsActiveAndEnabled
     World& GetWorld() const;
     template <class T>
     T* GetComponent() const;
@@ -41,7 +43,7 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     /// Enabled, on an object active in a world, and its first-activation call has run.
-    bool IsActiveAndEnabled() const;
+    inline bool IsActiveAndEnabled() const;
 
     /// Runs `routine` now up to its first wait; it stops when this object is deactivated or destroyed.
     RoutineHandle StartRoutine(Routine routine);
@@ -91,6 +93,30 @@ private:
     size_t callbackSlots_[kCallbackLists] = {};  // index in the world's list of each callback
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };
+
+/// The same dynamic type, as `a == b` says, without a library string compare for the types that differ early
+/// in their names (most do).
+inline bool SameType(const std::type_info& a, const std::type_info& b) {
+    if (&a == &b) return true;
+    const char* x = a.name();
+    const char* y = b.name();
+    for (int i = 0; i < 8; ++i) {
+        if (x[i] != y[i]) return false;
+        if (!x[i]) break;
+    }
+    return a == b;
+}
+
+/// T itself when `c` is exactly a T (T final: no cast needed), else the cast's answer.
+template <class T, class C>
+T* As(C* c) {
+    if constexpr (std::is_final_v<T>) {
+        const Component& plain = *c;  // a plain reference: typeid of it evaluates nothing else
+        return SameType(typeid(plain), typeid(T)) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 /// Which per-frame callbacks T overrides, so the world skips empty ones.
 template <class T>

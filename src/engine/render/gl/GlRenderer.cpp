@@ -417,9 +417,12 @@ void GlRenderer::DrawBatches(const Mat4& viewProj) {
         // Squares out of view are skipped; neighbours in view go as one run.
         GLsizei first = 0, count = 0;
         auto flush = [&] {
-            if (count > 0)
+            if (count > 0) {
                 glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(size_t(first) * sizeof(uint32_t)));
+                passTimes_.sceneTriangles += size_t(count) / 3;
+                ++passTimes_.sceneDraws;
+            }
             count = 0;
         };
         for (const GlBatches::Chunk& c : b->chunks) {
@@ -458,6 +461,8 @@ void GlRenderer::DrawMeshes(const std::vector<const MeshDraw*>& draws, const Mat
         glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture));
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        passTimes_.sceneTriangles += size_t(g.count) / 3;
+        ++passTimes_.sceneDraws;
     }
 }
 
@@ -582,6 +587,8 @@ void GlRenderer::Render(World& world) {
         into = std::chrono::duration<double, std::milli>(now - mark).count();
         mark = now;
     };
+    passTimes_.sceneTriangles = 0;
+    passTimes_.sceneDraws = 0;
     RenderList list = BuildRenderList(world);
     const Camera* main = Camera::Main(world);
     bool antiAlias = false;

@@ -36,6 +36,9 @@ struct RenderQuality {
 /// Milliseconds each pass of the last frame took, measured only when asked (it waits for the GPU).
 struct PassTimes {
     double shadows = 0, scene = 0, post = 0, ui = 0;
+    size_t sceneTriangles =
+        0;               ///< triangles sent for the 3D pass's meshes (after culling), counted every frame
+    int sceneDraws = 0;  ///< their draw calls
 };
 
 class GlRenderer : public Renderer {
