@@ -24,6 +24,7 @@ enum CallbackBit : uint32_t {
     kCbUpdate = 1u << 0,
     kCbLateUpdate = 1u << 1,
     kCbFixedUpdate = 1u << 2,
+    kCbTrigger = 1u << 3,  // no list: the physics skips the components that hear no contacts
 };
 inline constexpr int kCallbackLists = 3;  // one per bit above
 
@@ -87,7 +88,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledNotified_ = false;  // OnEnable sent without a matching OnDisable
-    uint32_t callbacks_ = kCbUpdate | kCbLateUpdate | kCbFixedUpdate;
+    uint32_t callbacks_ = kCbUpdate | kCbLateUpdate | kCbFixedUpdate | kCbTrigger;
     Cloner cloner_ = nullptr;
     size_t slot_ = 0;                            // index in the world's creation-ordered list
     size_t callbackSlots_[kCallbackLists] = {};  // index in the world's list of each callback
@@ -118,7 +119,7 @@ T* As(C* c) {
     }
 }
 
-/// Which per-frame callbacks T overrides, so the world skips empty ones.
+/// Which per-frame and contact callbacks T overrides, so the world and the physics skip empty ones.
 template <class T>
 constexpr uint32_t CallbackMaskOf() {
     uint32_t m = 0;
@@ -127,6 +128,10 @@ constexpr uint32_t CallbackMaskOf() {
         m |= kCbLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
         m |= kCbFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
+        m |= kCbTrigger;
     return m;
 }
 

@@ -273,11 +273,12 @@ void Physics::FindPairs() {
             float from = m->lo_[a] - reach_[k];
             auto it = std::ranges::lower_bound(list, from, {}, [&](const Entry& e) { return e.lo[a]; });
             for (; it != list.end() && it->lo[a] <= m->hi_[a]; ++it) {
+                // The entry's own bounds first: most are ruled out without a look at their collider.
+                if (glm::any(glm::lessThan(it->hi, m->lo_)) || glm::any(glm::lessThan(m->hi_, it->lo)))
+                    continue;
                 Collider* p = it->collider;
                 // Two that both changed are met once, from the earlier one.
                 if (p->moved_ && p->serial_ <= m->serial_) continue;
-                if (glm::any(glm::lessThan(it->hi, m->lo_)) || glm::any(glm::lessThan(m->hi_, it->lo)))
-                    continue;
                 TestPair(*m, *p);
             }
         }
@@ -335,9 +336,11 @@ void Physics::Deliver() {
 void Physics::Send(Collider& self, Collider& other, Kind kind) {
     receivers_.clear();
     Object& own = self.GetObject();
-    for (auto& c : own.Components()) receivers_.push_back(c.get());
+    for (auto& c : own.Components())
+        if (c->CallbackMask() & kCbTrigger) receivers_.push_back(c.get());
     if (Rigidbody* body = self.AttachedRigidbody(); body && &body->GetObject() != &own)
-        for (auto& c : body->GetObject().Components()) receivers_.push_back(c.get());
+        for (auto& c : body->GetObject().Components())
+            if (c->CallbackMask() & kCbTrigger) receivers_.push_back(c.get());
     for (Component* c : receivers_) {
         if (!other.IsAlive() || !c->IsAlive() || !c->GetObject().ActiveInHierarchy()) continue;
         switch (kind) {
