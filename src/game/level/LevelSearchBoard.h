@@ -27,6 +27,8 @@ public:
     void Pack(uint64_t* key) const;
     /// Puts every car where `key` (a key of this lot) says.
     void Unpack(const uint64_t* key);
+    /// The same from `current`, the key of where the cars stand now: only the cars whose bits differ move.
+    void Unpack(const uint64_t* key, const uint64_t* current);
     /// Rewrites one car's place inside `key`.
     void SetPlace(uint64_t* key, int car, int place) const;
 
@@ -85,6 +87,7 @@ private:
     int keyWords_ = 0;
     int carsLeft_ = 0;
     std::vector<SearchCar> cars_;
+    std::vector<uint16_t> carOfBit_;  ///< per bit of a key, the car whose place it codes
     std::vector<uint64_t> lines_;
     // Scratch of Estimate, kept to spare an allocation per state.
     std::vector<int> waiting_;
