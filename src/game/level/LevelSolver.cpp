@@ -133,7 +133,8 @@ SearchOutcome ExactSearch(const LevelBoard& start, size_t maxStates) {
         size_t count = 0;
         for (int car = 0; car < board.CarCount(); ++car) {
             if (board.Place(car) == LevelSearchBoard::kOut) continue;
-            for (bool forward : {true, false}) {
+            for (int way = 0; way < 2; ++way) {
+                bool forward = way == 0;
                 int place = 0;
                 if (!board.Probe(car, forward, place)) continue;
                 uint64_t* child = &childKeys[count * size_t(words)];
