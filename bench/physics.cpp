@@ -1,5 +1,7 @@
 // One physics step of a level-sized scene, ours against Bullet's collision world doing the same work:
-// 60 moving car-sized trigger boxes with two small child boxes each, 200 static walls and 13 static triggers.
+// 60 car-sized trigger boxes with two small child boxes each, 200 static walls and 13 static triggers. The
+// argument is how many of the cars move; the rest stand still, as most cars of a level do (for Bullet they
+// sleep).
 #include <benchmark/benchmark.h>
 
 #include <btBulletCollisionCommon.h>
@@ -86,6 +88,8 @@ void OurStep(benchmark::State& state) {
 
     int steps = 0;
     size_t touching = 0;
+    const size_t moving = size_t(state.range(0));
+    for (size_t i = moving; i < bodies.size(); ++i) bodies[i]->velocity = Vec3(0);
     for (auto _ : state) {
         if (++steps % kTurnEvery == 0)
             for (auto* b : bodies) b->velocity = -b->velocity;
@@ -168,13 +172,18 @@ void BulletStep(benchmark::State& state) {
     std::vector<btVector3> velocities;
     for (const Vec3& v : scene.velocities) velocities.emplace_back(v.x, v.y, v.z);
 
+    const size_t moving = size_t(state.range(0));
+    for (size_t i = moving; i < b.cars.size(); ++i) {
+        b.cars[i]->setActivationState(ISLAND_SLEEPING);
+        for (int k = 0; k < 2; ++k) b.parts[i * 2 + k]->setActivationState(ISLAND_SLEEPING);
+    }
     std::vector<uint64_t> contacts, previous;
     int steps = 0;
     size_t touching = 0;
     for (auto _ : state) {
         if (++steps % kTurnEvery == 0)
             for (auto& v : velocities) v = -v;
-        for (size_t i = 0; i < b.cars.size(); ++i) {
+        for (size_t i = 0; i < moving; ++i) {
             btTransform& pose = b.cars[i]->getWorldTransform();
             pose.setOrigin(pose.getOrigin() + velocities[i] * kStep);
             for (int k = 0; k < 2; ++k) {
@@ -216,6 +225,16 @@ void BulletStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(OurStep)->Name("PhysicsStep/ours")->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BulletStep)->Name("PhysicsStep/bullet")->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurStep)
+    ->Name("PhysicsStep/ours")
+    ->Arg(60)
+    ->Arg(6)
+    ->Iterations(kSteps)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BulletStep)
+    ->Name("PhysicsStep/bullet")
+    ->Arg(60)
+    ->Arg(6)
+    ->Iterations(kSteps)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -13,15 +13,8 @@ Component::~Component() {
     for (auto& r : routines_) r->Stop();
 }
 
-Transform& Component::transform() const {
-    return object_->transform();
-}
 World& Component::GetWorld() const {
     return *object_->GetWorld();
-}
-
-bool Component::IsActiveAndEnabled() const {
-    return IsAlive() && enabled_ && started_ && object_ && object_->ActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -22,6 +24,7 @@ enum CallbackBit : uint32_t {
     kCbUpdate = 1u << 0,
     kCbLateUpdate = 1u << 1,
     kCbFixedUpdate = 1u << 2,
+    kCbTrigger = 1u << 3,  // no list: the physics skips the components that hear no contacts
 };
 inline constexpr int kCallbackLists = 3;  // one per bit above
 
@@ -33,7 +36,7 @@ public:
     ~Component() override;
 
     Object& GetObject() const { return *object_; }
-    Transform& transform() const;
+    inline Transform& transform() const;  // defined in Object.h, as is IsActiveAndEnabled
     World& GetWorld() const;
     template <class T>
     T* GetComponent() const;
@@ -41,7 +44,7 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     /// Enabled, on an object active in a world, and its first-activation call has run.
-    bool IsActiveAndEnabled() const;
+    inline bool IsActiveAndEnabled() const;
 
     /// Runs `routine` now up to its first wait; it stops when this object is deactivated or destroyed.
     RoutineHandle StartRoutine(Routine routine);
@@ -85,14 +88,38 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledNotified_ = false;  // OnEnable sent without a matching OnDisable
-    uint32_t callbacks_ = kCbUpdate | kCbLateUpdate | kCbFixedUpdate;
+    uint32_t callbacks_ = kCbUpdate | kCbLateUpdate | kCbFixedUpdate | kCbTrigger;
     Cloner cloner_ = nullptr;
     size_t slot_ = 0;                            // index in the world's creation-ordered list
     size_t callbackSlots_[kCallbackLists] = {};  // index in the world's list of each callback
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };
 
-/// Which per-frame callbacks T overrides, so the world skips empty ones.
+/// The same dynamic type, as `a == b` says, without a library string compare for the types that differ early
+/// in their names (most do).
+inline bool SameType(const std::type_info& a, const std::type_info& b) {
+    if (&a == &b) return true;
+    const char* x = a.name();
+    const char* y = b.name();
+    for (int i = 0; i < 8; ++i) {
+        if (x[i] != y[i]) return false;
+        if (!x[i]) break;
+    }
+    return a == b;
+}
+
+/// T itself when `c` is exactly a T (T final: no cast needed), else the cast's answer.
+template <class T, class C>
+T* As(C* c) {
+    if constexpr (std::is_final_v<T>) {
+        const Component& plain = *c;  // a plain reference: typeid of it evaluates nothing else
+        return SameType(typeid(plain), typeid(T)) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
+/// Which per-frame and contact callbacks T overrides, so the world and the physics skip empty ones.
 template <class T>
 constexpr uint32_t CallbackMaskOf() {
     uint32_t m = 0;
@@ -101,6 +128,10 @@ constexpr uint32_t CallbackMaskOf() {
         m |= kCbLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
         m |= kCbFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
+        m |= kCbTrigger;
     return m;
 }
 

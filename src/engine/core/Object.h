@@ -29,7 +29,14 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        ++layerChanges_;
+        transform_.NotifyWatcher();
+    }
+    /// Counts every layer change of any object, so indexes by layer can tell they are stale.
+    static uint64_t LayerChanges() { return layerChanges_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -101,6 +108,7 @@ private:
     std::unique_ptr<Object> CloneInto(CloneMap& map) const;
 
     inline static uint64_t parentChanges_ = 0;
+    inline static uint64_t layerChanges_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -155,7 +163,7 @@ template <class T>
 T* Object::GetComponent() const {
     for (auto& c : components_)
         if (c->IsAlive())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -164,7 +172,7 @@ std::vector<T*> Object::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (c->IsAlive())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -195,6 +203,14 @@ T* Object::GetComponentInParent() const {
     for (const Object* o = this; o; o = o->parent_)
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
+}
+
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
+
+inline bool Component::IsActiveAndEnabled() const {
+    return IsAlive() && enabled_ && started_ && object_ && object_->ActiveInHierarchy();
 }
 
 template <class T>

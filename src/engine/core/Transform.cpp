@@ -24,8 +24,10 @@ void Transform::RefreshWorld() const {
 }
 
 void Transform::Changed() {
+    // Stale below means stale all the way down, and the watchers there already heard of it.
     if (!worldValid_) return;
     worldValid_ = false;
+    NotifyWatcher();
     for (auto& child : owner_->Children()) child->transform().Changed();
 }
 

@@ -75,6 +75,15 @@ public:
 
     /// The parent changed or moved: this object's world values (and its subtree's) are stale.
     void Changed();
+    /// One watcher per transform (the physics' first collider on the object, say): the hook hears of it
+    /// whenever the world values go stale, and when the object changes layer.
+    using WatchHook = void (*)(void* watcher);
+    static void SetWatchHook(WatchHook hook) { sWatchHook = hook; }
+    void* Watcher() const { return watcher_; }
+    void SetWatcher(void* watcher) { watcher_ = watcher; }
+    void NotifyWatcher() const {
+        if (watcher_) sWatchHook(watcher_);
+    }
     /// Differs after every recomputation of the world values, so a cache built from them can tell it is
     /// stale.
     uint64_t WorldStamp() const {
@@ -98,6 +107,8 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 lossyScale_{1, 1, 1};
     mutable uint64_t worldStamp_ = 0;
+    void* watcher_ = nullptr;
+    inline static WatchHook sWatchHook = nullptr;
 };
 
 }  // namespace qe

@@ -57,8 +57,10 @@ private:
     // What the broad phase last saw of this collider; it is tested again only when one of these changes.
     int class_ = -1;  // trigger bit | body bit, or -1 while it takes part in nothing
     bool moved_ = false;
-    bool captured_ = false;  // the fields below hold what was seen while it was last active
-    uint64_t stamp_ = 0;     // the transform's WorldStamp() the box was made from
+    bool touched_ = false;           // its transform went stale or its layer changed since it was last seen
+    Collider* nextWatch_ = nullptr;  // the next collider on the same object, which the transform tells too
+    bool captured_ = false;          // the fields below hold what was seen while it was last active
+    uint64_t stamp_ = 0;             // the transform's WorldStamp() the box was made from
     Vec3 seenCenter_{0, 0, 0};
     Vec3 seenSize_{0, 0, 0};
     bool seenTrigger_ = false;

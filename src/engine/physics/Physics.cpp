@@ -23,10 +23,16 @@ uint64_t PairKey(uint32_t earlier, uint32_t later) {
 
 }  // namespace
 
-Physics::Physics(World& world) : world_(world), matrix_(world.layers.Matrix()) {}
+Physics::Physics(World& world) : world_(world), matrix_(world.layers.Matrix()) {
+    Transform::SetWatchHook(&Physics::Touched);
+}
 
 Physics::~Physics() {
-    for (Collider* c : colliders_) c->physics_ = nullptr;
+    for (Collider* c : colliders_) {
+        c->physics_ = nullptr;
+        c->transform().SetWatcher(nullptr);
+        c->nextWatch_ = nullptr;
+    }
     for (Rigidbody* b : bodies_) b->physics_ = nullptr;
 }
 
@@ -47,12 +53,29 @@ void Physics::Add(Collider& c) {
         std::ranges::lower_bound(colliders_, c.serial_, {}, [](const Collider* x) { return x->serial_; });
     colliders_.insert(at, &c);
     waiting_.push_back(&c);
+    Transform& t = c.transform();
+    c.nextWatch_ = static_cast<Collider*>(t.Watcher());
+    t.SetWatcher(&c);
+    byLayerStale_ = true;
 }
 
 void Physics::Remove(Collider& c) {
     if (c.physics_ != this) return;
     c.physics_ = nullptr;
+    Transform& t = c.transform();
+    if (t.Watcher() == &c) {
+        t.SetWatcher(c.nextWatch_);
+    } else {
+        for (auto* k = static_cast<Collider*>(t.Watcher()); k; k = k->nextWatch_)
+            if (k->nextWatch_ == &c) {
+                k->nextWatch_ = c.nextWatch_;
+                break;
+            }
+    }
+    c.nextWatch_ = nullptr;
+    c.touched_ = false;
     std::erase(colliders_, &c);
+    byLayerStale_ = true;
     if (c.class_ >= 0) std::erase_if(lists_[c.class_], [&](const Entry& e) { return e.collider == &c; });
     c.class_ = -1;
     std::erase(waiting_, &c);
@@ -88,11 +111,18 @@ void Physics::PhysicsStep(float dt) {
 }
 
 void Physics::Integrate(float dt) {
+    bodyGone_ = false;
     for (Rigidbody* b : bodies_) {
+        // A destroyed body reads as gone at once but leaves only at the end of the frame.
+        bodyGone_ = bodyGone_ || !b->IsAlive();
         if (b->isKinematic || !b->IsActiveAndEnabled() || b->velocity == Vec3(0)) continue;
         Transform& t = b->transform();
         t.SetPosition(t.Position() + b->velocity * dt);
     }
+}
+
+void Physics::Touched(void* firstCollider) {
+    for (auto* c = static_cast<Collider*>(firstCollider); c; c = c->nextWatch_) c->touched_ = true;
 }
 
 // Brings what the broad phase knows of `c` up to date. True when that changed: its class (-1 when it left),
@@ -102,6 +132,7 @@ bool Physics::Poll(Collider& c, bool all) {
         if (!c.moved_) moved_.push_back(&c);
         c.moved_ = true;
     };
+    c.touched_ = false;
     if (!c.IsActiveAndEnabled()) {
         c.captured_ = false;
         if (c.class_ < 0) return false;
@@ -143,6 +174,11 @@ void Physics::Refresh() {
     // New layer rules: every pair is judged again.
     bool all = world_.layers.Matrix() != matrix_;
     if (all) matrix_ = world_.layers.Matrix();
+    // A body that came or went, or an object that changed parent, may change any collider's body.
+    bool every =
+        all || bodyGone_ || seenParents_ != Object::ParentChanges() || seenBodies_ != Collider::sBodyChanges;
+    seenParents_ = Object::ParentChanges();
+    seenBodies_ = Collider::sBodyChanges;
     arrivals_.clear();
     leavers_.clear();
     for (int k = 0; k < 4; ++k) {
@@ -151,7 +187,12 @@ void Physics::Refresh() {
         for (size_t i = 0; i < list.size(); ++i) {
             Entry e = list[i];
             Collider& c = *e.collider;
-            if (Poll(c, all)) {
+            // A resting collider costs a look at its own fields: its transform and layer tell when they
+            // change. One that is destroyed leaves at the end of the frame; until then its pairs are not
+            // taken.
+            bool same = !every && !c.touched_ && c.isTrigger == c.seenTrigger_ && c.center == c.seenCenter_ &&
+                        c.size == c.seenSize_;
+            if (!same && Poll(c, all)) {
                 if (c.class_ != k) {
                     (c.class_ < 0 ? leavers_ : arrivals_).push_back(&c);
                     continue;
@@ -217,9 +258,10 @@ void Physics::Sort() {
 
 void Physics::FindPairs() {
     found_.clear();
-    // Pairs where neither side changed stand as they stood.
+    // Pairs where neither side changed stand as they stood (unless one was destroyed since).
     for (const Contact& k : contacts_)
-        if (!k.a->moved_ && !k.b->moved_) found_.push_back(k);
+        if (!k.a->moved_ && !k.b->moved_ && k.a->IsActiveAndEnabled() && k.b->IsActiveAndEnabled())
+            found_.push_back(k);
     // Only trigger-with-body colliders pair with anything; a plain trigger pairs with bodies alone.
     const int a = axis_;
     for (Collider* m : moved_) {
@@ -231,11 +273,12 @@ void Physics::FindPairs() {
             float from = m->lo_[a] - reach_[k];
             auto it = std::ranges::lower_bound(list, from, {}, [&](const Entry& e) { return e.lo[a]; });
             for (; it != list.end() && it->lo[a] <= m->hi_[a]; ++it) {
+                // The entry's own bounds first: most are ruled out without a look at their collider.
+                if (glm::any(glm::lessThan(it->hi, m->lo_)) || glm::any(glm::lessThan(m->hi_, it->lo)))
+                    continue;
                 Collider* p = it->collider;
                 // Two that both changed are met once, from the earlier one.
                 if (p->moved_ && p->serial_ <= m->serial_) continue;
-                if (glm::any(glm::lessThan(it->hi, m->lo_)) || glm::any(glm::lessThan(m->hi_, it->lo)))
-                    continue;
                 TestPair(*m, *p);
             }
         }
@@ -247,6 +290,7 @@ void Physics::FindPairs() {
 
 void Physics::TestPair(Collider& p, Collider& q) {
     if (p.proxyBody_ && p.proxyBody_ == q.proxyBody_) return;
+    if (!q.IsActiveAndEnabled()) return;  // destroyed while resting
     if (!world_.layers.Collide(p.layer_, q.layer_)) return;
     if (!Overlaps(p.box_, q.box_)) return;
     Collider* a = &p;
@@ -292,9 +336,11 @@ void Physics::Deliver() {
 void Physics::Send(Collider& self, Collider& other, Kind kind) {
     receivers_.clear();
     Object& own = self.GetObject();
-    for (auto& c : own.Components()) receivers_.push_back(c.get());
+    for (auto& c : own.Components())
+        if (c->CallbackMask() & kCbTrigger) receivers_.push_back(c.get());
     if (Rigidbody* body = self.AttachedRigidbody(); body && &body->GetObject() != &own)
-        for (auto& c : body->GetObject().Components()) receivers_.push_back(c.get());
+        for (auto& c : body->GetObject().Components())
+            if (c->CallbackMask() & kCbTrigger) receivers_.push_back(c.get());
     for (Component* c : receivers_) {
         if (!other.IsAlive() || !c->IsAlive() || !c->GetObject().ActiveInHierarchy()) continue;
         switch (kind) {
@@ -320,8 +366,22 @@ bool Physics::Fresh(const Collider& c) const {
 }
 
 bool Physics::Queryable(const Collider& c, uint32_t layerMask) const {
-    return c.IsAlive() && c.Enabled() && c.GetObject().ActiveInHierarchy() &&
-           ((layerMask >> c.GetObject().Layer()) & 1u);
+    int layer = c.GetObject().Layer();
+    return c.IsAlive() && c.Enabled() && c.GetObject().ActiveInHierarchy() && layer >= 0 &&
+           layer < Layers::kCount && ((layerMask >> layer) & 1u);
+}
+
+const std::vector<Collider*>& Physics::OnLayer(int layer) const {
+    if (byLayerStale_ || byLayerChanges_ != Object::LayerChanges()) {
+        for (auto& list : byLayer_) list.clear();
+        for (Collider* c : colliders_) {
+            int l = c->GetObject().Layer();
+            if (l >= 0 && l < Layers::kCount) byLayer_[l].push_back(c);
+        }
+        byLayerStale_ = false;
+        byLayerChanges_ = Object::LayerChanges();
+    }
+    return byLayer_[layer];
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -330,40 +390,53 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
     if (!(len > 0) || !(maxDistance >= 0)) return std::nullopt;
     Vec3 dir = direction / len;
     std::optional<RaycastHit> best;
-    for (Collider* c : colliders_) {
-        if (!Queryable(*c, layerMask)) continue;
-        float reach = best ? best->distance : maxDistance;
-        bool fresh = Fresh(*c);
-        WorldBox box = fresh ? c->box_.box : c->Box();
-        // Most boxes lie nowhere near the ray: their bounds against the segment's rule them out cheaply.
-        if (std::isfinite(reach)) {
-            Vec3 lo, hi;
-            if (fresh && c->class_ >= 0) {
-                lo = c->lo_ - 1e-4f;
-                hi = c->hi_ + 1e-4f;
-            } else {
-                Vec3 half = box.HalfBounds() + 1e-4f;
-                lo = box.center - half;
-                hi = box.center + half;
+    uint32_t bestSerial = 0;
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        if (!((layerMask >> layer) & 1u)) continue;
+        for (Collider* c : OnLayer(layer)) {
+            if (!Queryable(*c, layerMask)) continue;
+            float reach = best ? best->distance : maxDistance;
+            bool fresh = Fresh(*c);
+            WorldBox box = fresh ? c->box_.box : c->Box();
+            // Most boxes lie nowhere near the ray: their bounds against the segment's rule them out cheaply.
+            if (std::isfinite(reach)) {
+                Vec3 lo, hi;
+                if (fresh && c->class_ >= 0) {
+                    lo = c->lo_ - 1e-4f;
+                    hi = c->hi_ + 1e-4f;
+                } else {
+                    Vec3 half = box.HalfBounds() + 1e-4f;
+                    lo = box.center - half;
+                    hi = box.center + half;
+                }
+                Vec3 end = origin + dir * reach;
+                if (glm::any(glm::lessThan(glm::max(origin, end), lo)) ||
+                    glm::any(glm::greaterThan(glm::min(origin, end), hi)))
+                    continue;
             }
-            Vec3 end = origin + dir * reach;
-            if (glm::any(glm::lessThan(glm::max(origin, end), lo)) ||
-                glm::any(glm::greaterThan(glm::min(origin, end), hi)))
-                continue;
+            auto hit = qe::Raycast(box, origin, dir, reach);
+            // Of two hits at one distance the earlier-made collider wins, whatever its layer.
+            if (hit && (!best || hit->distance < best->distance ||
+                        (hit->distance == best->distance && c->serial_ < bestSerial))) {
+                best = RaycastHit{c, origin + dir * hit->distance, hit->distance, hit->normal};
+                bestSerial = c->serial_;
+            }
         }
-        auto hit = qe::Raycast(box, origin, dir, reach);
-        if (hit && (!best || hit->distance < best->distance))
-            best = RaycastHit{c, origin + dir * hit->distance, hit->distance, hit->normal};
     }
     return best;
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
                                            uint32_t layerMask) const {
-    WorldBox query = WorldBox::From(center, halfExtents, rotation);
+    SolidBox query(WorldBox::From(center, halfExtents, rotation));
     std::vector<Collider*> out;
-    for (Collider* c : colliders_)
-        if (Queryable(*c, layerMask) && Overlaps(query, Fresh(*c) ? c->box_.box : c->Box())) out.push_back(c);
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        if (!((layerMask >> layer) & 1u)) continue;
+        for (Collider* c : OnLayer(layer))
+            if (Queryable(*c, layerMask) && Overlaps(query, Fresh(*c) ? c->box_ : SolidBox(c->Box())))
+                out.push_back(c);
+    }
+    std::ranges::sort(out, {}, [](const Collider* c) { return c->serial_; });
     return out;
 }
 

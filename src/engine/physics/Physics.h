@@ -81,6 +81,7 @@ private:
     void Add(Rigidbody& b);
     void Remove(Rigidbody& b);
 
+    static void Touched(void* firstCollider);
     void Integrate(float dt);
     void Refresh();
     bool Poll(Collider& c, bool all);
@@ -92,6 +93,7 @@ private:
     void Send(Collider& self, Collider& other, Kind kind);
     bool Queryable(const Collider& c, uint32_t layerMask) const;
     bool Fresh(const Collider& c) const;
+    const std::vector<Collider*>& OnLayer(int layer) const;
 
     World& world_;
     uint32_t nextSerial_ = 1;
@@ -106,8 +108,17 @@ private:
     std::vector<Collider*> waiting_;
     std::vector<Collider*> moved_;  // changed since the last contact pass: their pairs are tested again
     std::array<uint32_t, Layers::kCount> matrix_{};  // the layer rules the contacts were found under
+    uint64_t seenParents_ = 0;                       // Object::ParentChanges() at the last step
+    uint64_t seenBodies_ = 0;                        // bodies enabled or disabled by the last step
+    bool bodyGone_ = false;                          // a body was destroyed, and has not left yet
     int axis_ = 0;
     int stepsOnAxis_ = 0;
+
+    // The colliders of each layer in creation order, for queries; rebuilt when a collider comes or goes or
+    // any object changes layer.
+    mutable std::vector<Collider*> byLayer_[Layers::kCount];
+    mutable bool byLayerStale_ = true;
+    mutable uint64_t byLayerChanges_ = 0;
 
     // Scratch of one step, kept to spare allocations.
     std::vector<Collider*> arrivals_;

@@ -8,7 +8,7 @@ namespace qe {
 
 class World;
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static constexpr float kReferenceWidth = 720;
 

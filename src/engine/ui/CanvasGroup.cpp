@@ -11,7 +11,7 @@ namespace {
 // compared, nothing is built or cast.
 const CanvasGroup* GroupOf(const std::unique_ptr<Component>& c) {
     const Component& component = *c;  // a plain reference: typeid of it evaluates nothing
-    if (!component.IsAlive() || !component.Enabled() || typeid(component) != typeid(CanvasGroup))
+    if (!component.IsAlive() || !component.Enabled() || !SameType(typeid(component), typeid(CanvasGroup)))
         return nullptr;
     return static_cast<const CanvasGroup*>(c.get());
 }

@@ -50,7 +50,7 @@ void Visit(const Object& o, const Node& parent, bool isCanvas,
         if (!c->IsAlive() || !c->Enabled()) continue;
         const Component& component = *c;
         const std::type_info& type = typeid(component);
-        if (type == typeid(CanvasGroup)) {
+        if (SameType(type, typeid(CanvasGroup))) {
             const auto* g = static_cast<const CanvasGroup*>(c.get());
             if (g->ignoreParentGroups) {
                 ctx.alpha = g->alpha;
@@ -61,7 +61,7 @@ void Visit(const Object& o, const Node& parent, bool isCanvas,
                 ctx.interactable = ctx.interactable && g->interactable;
                 ctx.blocksRaycasts = ctx.blocksRaycasts && g->blocksRaycasts;
             }
-        } else if (type == typeid(RectMask)) {
+        } else if (SameType(type, typeid(RectMask))) {
             UIRect box = ScreenBounds(node.toScreen, ctx.rect);
             ctx.clip = ctx.clipped ? Intersect(ctx.clip, box) : box;
             ctx.clipped = true;

@@ -14,7 +14,9 @@ struct PointerEventData {
     Vec2 delta{0, 0};
     Vec2 scrollDelta{0, 0};
     bool dragging = false;
-    Object* hit = nullptr;    ///< top-most UI object under the pointer now, or nullptr
+    /// Top-most UI object under the pointer now, or nullptr; a gesture on the game surface leaves it empty
+    /// while it moves.
+    Object* hit = nullptr;
     Object* press = nullptr;  ///< object that took the press, or nullptr
 };
 

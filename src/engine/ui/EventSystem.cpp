@@ -71,7 +71,8 @@ void EventSystem::Move(Gesture& g, Vec2 position) {
     PointerEventData& d = g.data;
     d.delta = position - d.position;
     d.position = position;
-    d.hit = Hit(position);
+    // A swipe on the game surface is a move of every frame, and nothing on it asks what UI lies under it.
+    d.hit = g.onSurface ? nullptr : Hit(position);
     if (!d.dragging && g.drag && glm::length(position - d.pressPosition) >= kDragThreshold) {
         d.dragging = true;
         d.delta = position - d.pressPosition;

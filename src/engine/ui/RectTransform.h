@@ -27,7 +27,7 @@ struct UIRect {
 
 enum class Axis { Horizontal, Vertical };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vec2 AnchorMin() const { return anchorMin_; }
     Vec2 AnchorMax() const { return anchorMax_; }

@@ -15,7 +15,9 @@ bool Selectable::IsInteractable() const {
 }
 
 Graphic* Selectable::Target() const {
-    return targetGraphic ? targetGraphic.Get() : GetComponent<Graphic>();
+    if (Graphic* g = targetGraphic.Get()) return g;
+    if (!own_.ref) own_.ref = Ref<Graphic>(GetComponent<Graphic>());
+    return own_.ref.Get();
 }
 
 void Selectable::RefreshTint() {

@@ -38,8 +38,17 @@ protected:
     Graphic* Target() const;
 
 private:
+    // The first graphic on this object, found once (again when it goes); a copy finds its own.
+    struct OwnGraphic {
+        Ref<Graphic> ref;
+        OwnGraphic() = default;
+        OwnGraphic(const OwnGraphic&) {}
+        OwnGraphic& operator=(const OwnGraphic&) { return *this; }
+    };
+
     bool interactable_ = true;
     bool pressed_ = false;
+    mutable OwnGraphic own_;
 };
 
 /// Calls its click listeners in the order they were added, when interactable.

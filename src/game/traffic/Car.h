@@ -23,7 +23,7 @@ class Rigidbody;
 class ArrowPop;
 class PersonPatrol;
 
-class Car : public qe::Component {
+class Car final : public qe::Component {
 public:
     static constexpr const char* kParticlePar = "ParticlePar";
     static constexpr const char* kFrontCenter = "FrontCenter";

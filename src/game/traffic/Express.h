@@ -11,7 +11,7 @@ namespace qe {
 class Object;
 }
 
-class Express : public qe::Component {
+class Express final : public qe::Component {
 public:
     static constexpr float kSmallest = 0.7f;
     static constexpr float kLargest = 1.0f;

@@ -10,7 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 
-class PersonPatrol : public qe::Component {
+class PersonPatrol final : public qe::Component {
 public:
     static constexpr float patrolMoveRelaxTime = 0.6f;
     /// How far ahead a pedestrian looks for cars.

@@ -410,6 +410,13 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         RestingCase{"LayerRulesChanged",
                     [](PhysicsTest& t, Object*, Object*) { t.world.layers.SetCollide(0, 0, false); }, false},
+        // The body's object moves the collider below it; the second move finds the subtree stale already.
+        RestingCase{"ParentMovedTwice",
+                    [](PhysicsTest&, Object*, Object* c) {
+                        c->Parent()->transform().SetLocalPosition(Vec3(1.6f, 0, 0));
+                        c->Parent()->transform().SetLocalPosition(Vec3(9, 0, 0));
+                    },
+                    false},
         RestingCase{"MovedOntoTheSameBody",
                     [](PhysicsTest&, Object* z, Object* c) { z->SetParent(c->Parent()); }, false},
         RestingCase{"BodyGone",

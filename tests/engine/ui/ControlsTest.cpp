@@ -53,6 +53,24 @@ TEST(Button, TintFollowsPressAndInteractability) {
     EXPECT_EQ(image->color, (qe::Color{1, 0.5f, 0.5f, 1})) << "its own colour stays for the game to read";
 }
 
+TEST(Button, TintFindsItsGraphicAgainWhenItGoesAndACopyTintsItsOwn) {
+    qe::test::UiScene ui;
+    Object* o = ui.Box(ui.canvas, "btn", {0, 0}, {200, 100});
+    auto* button = o->AddComponent<qe::Button>();
+    button->SetInteractable(false);
+    ui.run.Step();
+    Object* copy = ui.world.Instantiate(*o, ui.canvas);
+    copy->GetComponent<qe::Button>()->SetInteractable(true);
+    ui.run.Step();
+    EXPECT_EQ(o->GetComponent<qe::Image>()->tint, button->colors.disabled);
+    EXPECT_EQ(copy->GetComponent<qe::Image>()->tint, button->colors.normal) << "the copy's own image";
+
+    ui.world.Destroy(o->GetComponent<qe::Image>());
+    auto* second = o->AddComponent<qe::RawImage>();
+    ui.run.Step();
+    EXPECT_EQ(second->tint, button->colors.disabled) << "the graphic that came after the first went";
+}
+
 class ToggleGroupTest : public ::testing::Test {
 protected:
     qe::test::UiScene ui;
