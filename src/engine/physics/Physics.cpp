@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
@@ -181,26 +182,29 @@ void Physics::Refresh() {
     seenBodies_ = Collider::sBodyChanges;
     arrivals_.clear();
     leavers_.clear();
+    bool changed = false;
     for (int k = 0; k < 4; ++k) {
         std::vector<Entry>& list = lists_[k];
         size_t keep = 0;
         for (size_t i = 0; i < list.size(); ++i) {
-            Entry e = list[i];
-            Collider& c = *e.collider;
+            Collider& c = *list[i].collider;
             // A resting collider costs a look at its own fields: its transform and layer tell when they
             // change. One that is destroyed leaves at the end of the frame; until then its pairs are not
-            // taken.
-            bool same = !every && !c.touched_ && c.isTrigger == c.seenTrigger_ && c.center == c.seenCenter_ &&
-                        c.size == c.seenSize_;
+            // taken. The fields are compared bit for bit: a NaN that stays is no change.
+            bool same = !every && !c.touched_ && c.isTrigger == c.seenTrigger_ &&
+                        std::memcmp(&c.center, &c.seenCenter_, sizeof(Vec3)) == 0 &&
+                        std::memcmp(&c.size, &c.seenSize_, sizeof(Vec3)) == 0;
             if (!same && Poll(c, all)) {
+                changed = true;
                 if (c.class_ != k) {
                     (c.class_ < 0 ? leavers_ : arrivals_).push_back(&c);
                     continue;
                 }
-                e.lo = c.lo_;
-                e.hi = c.hi_;
+                list[i].lo = c.lo_;
+                list[i].hi = c.hi_;
             }
-            list[keep++] = e;
+            if (keep != i) list[keep] = list[i];
+            ++keep;
         }
         list.resize(keep);
     }
@@ -214,7 +218,8 @@ void Physics::Refresh() {
     waiting_.resize(keep);
     waiting_.insert(waiting_.end(), leavers_.begin(), leavers_.end());
     for (Collider* c : arrivals_) lists_[c->class_].push_back({c->lo_, c->hi_, c});
-    Sort();
+    // Nothing moved, came or went: the lists stand sorted as they were.
+    if (changed || !arrivals_.empty()) Sort();
 }
 
 void Physics::Sort() {

@@ -62,6 +62,10 @@ LevelSearchBoard::LevelSearchBoard(const LevelBoard& board)
         cars_.push_back(c);
     }
     keyWords_ += 1;
+    carOfBit_.assign(size_t(keyWords_) * 64, 0);
+    for (size_t car = 0; car < cars_.size(); ++car)
+        for (int b = 0; b < int(std::bit_width(cars_[car].mask)); ++b)
+            carOfBit_[size_t(cars_[car].word * 64 + cars_[car].shift + b)] = uint16_t(car);
     for (const SearchCar& c : cars_)
         if (c.low != kOut) {
             FlipLines(c);
@@ -84,6 +88,17 @@ void LevelSearchBoard::Unpack(const uint64_t* key) {
         uint64_t code = (key[c.word] >> c.shift) & c.mask;
         Move(car, code == c.mask ? kOut : c.minLow + int(code));
     }
+}
+
+void LevelSearchBoard::Unpack(const uint64_t* key, const uint64_t* current) {
+    for (int w = 0; w < keyWords_; ++w)
+        for (uint64_t diff = key[w] ^ current[w]; diff != 0;) {
+            int car = carOfBit_[size_t(w * 64 + std::countr_zero(diff))];
+            const SearchCar& c = cars_[size_t(car)];
+            diff &= ~(c.mask << c.shift);
+            uint64_t code = (key[w] >> c.shift) & c.mask;
+            Move(car, code == c.mask ? kOut : c.minLow + int(code));
+        }
 }
 
 void LevelSearchBoard::FlipWideLines(const SearchCar& c) {

@@ -27,6 +27,8 @@ public:
     void Pack(uint64_t* key) const;
     /// Puts every car where `key` (a key of this lot) says.
     void Unpack(const uint64_t* key);
+    /// The same from `current`, the key of where the cars stand now: only the cars whose bits differ move.
+    void Unpack(const uint64_t* key, const uint64_t* current);
     /// Rewrites one car's place inside `key`.
     void SetPlace(uint64_t* key, int car, int place) const;
 
@@ -85,6 +87,7 @@ private:
     int keyWords_ = 0;
     int carsLeft_ = 0;
     std::vector<SearchCar> cars_;
+    std::vector<uint16_t> carOfBit_;  ///< per bit of a key, the car whose place it codes
     std::vector<uint64_t> lines_;
     // Scratch of Estimate, kept to spare an allocation per state.
     std::vector<int> waiting_;
@@ -112,7 +115,11 @@ inline bool LevelSearchBoard::Probe(int car, bool forward, int& place) const {
     size_t n = size_t(words_);
     auto cells = [&](int w) { return a[w] | a[n + size_t(w)] | a[2 * n + size_t(w)] | a[3 * n + size_t(w)]; };
     int hit = forward ? c.limit : -1;
-    if (forward) {
+    if (words_ == 1) {
+        uint64_t cells = a[0] | a[1] | a[2] | a[3];
+        uint64_t m = forward ? cells & (~uint64_t(0) << front) : cells & ((uint64_t(2) << front) - 1);
+        if (m != 0) hit = forward ? std::countr_zero(m) : 63 - std::countl_zero(m);
+    } else if (forward) {
         uint64_t from = ~uint64_t(0) << (front & 63);
         for (int w = front >> 6; w < words_; ++w, from = ~uint64_t(0))
             if (uint64_t m = cells(w) & from) {

@@ -117,8 +117,9 @@ SearchOutcome ExactSearch(const LevelBoard& start, size_t maxStates) {
             out.lowerBound = f;
             return out;
         }
+        // The board stands where the last state expanded left it.
+        board.Unpack(states.Key(node.state), key.data());
         CopyKey(states.Key(node.state), words, key.data());
-        board.Unpack(key.data());
         if (board.CarsLeft() == 0) {
             out.found = true;
             out.lowerBound = node.g;

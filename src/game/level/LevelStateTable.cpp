@@ -16,7 +16,7 @@ LevelStateTable::LevelStateTable(int keyWords)
 
 LevelStateTable::Entry LevelStateTable::Add(uint64_t* slot, const uint64_t* key) {
     int32_t state = int32_t(count_++);
-    keys_.insert(keys_.end(), key, key + words_);
+    for (int w = 0; w < words_; ++w) keys_.push_back(key[w]);
     slot[0] = uint64_t(state) + 1;
     for (int w = 0; w < words_; ++w) slot[1 + w] = key[w];
     return {state, true, slot};

@@ -118,7 +118,11 @@ void PlayAgainstTheBoard(LevelBoard board, const std::string& lot, std::mt19937&
         if (random() % 4 == 0) {
             const auto& [earlier, earlierKey] = met[random() % met.size()];
             board = earlier;
-            search.Unpack(earlierKey.data());
+            // Both ways: every car from the key, or only those whose bits differ from where they stand.
+            if (play.jumps % 2 == 0)
+                search.Unpack(earlierKey.data());
+            else
+                search.Unpack(earlierKey.data(), key.data());
             ++play.jumps;
             continue;
         }
