@@ -16,4 +16,7 @@ struct GuideData {
     qe::Vec2 fingerPos{0, 0};
     bool canClose = false;
     std::function<void()> needAddAc;
+    /// The hole points into the 3D city rather than at UI: its positions above hold on the reference
+    /// screen and scale with the city's picture on others.
+    bool inCity = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/city/BuildApp.h"
 #include "game/city/BuildMgr.h"
@@ -43,7 +44,8 @@ std::vector<GuideData> GuidePanel::CitySteps() {
                     // The upgrade panel of the first building, closing itself after the next upgrade.
                     if (BuildMgr* mgr = BuildApp::GetBuildMgr())
                         mgr->OpenUpPanel(kFirstBuild, [](BuildUpPanel& panel) { panel.SetUpClose(); });
-                }};
+                },
+                true};
     steps[1] = {2, true, "点击\"升级\"按钮建造吧！", 45, {0, -235}, {295, 95}, {138, -280}, false, {}};
     steps[2] = {3,
                 true,
@@ -60,6 +62,8 @@ std::vector<GuideData> GuidePanel::CitySteps() {
 void GuidePanel::OnCreate() {
     guideIndex = -1;
     guideDatas = CitySteps();
+    if (auto* r = closeBtn ? closeBtn->GetObject().GetComponent<qe::RectTransform>() : nullptr)
+        closeHome_ = r->AnchoredPosition();
     qe::Ref<GuidePanel> self(this);
     UIExtend::Excute(closeBtn.Get(), [self] {
         if (self) self->Close();
@@ -111,11 +115,53 @@ void GuidePanel::RefreshStep() {
         introduceText->fontSize = step.fontsize;
         introduceText->text = step.introduceText;
     }
-    Place(clickTra.Get(), step.clickPos, step.clickArea);
-    PlaceShade(step.clickPos, step.clickArea);
-    if (auto* r = fingerTra ? fingerTra->GetComponent<qe::RectTransform>() : nullptr)
-        r->SetAnchoredPosition(step.fingerPos);
+    PlaceStep(step);
     if (closeBtn) Show(&closeBtn->GetObject(), step.canClose);
+}
+
+void GuidePanel::LateUpdate() {
+    // A desktop window may change shape under the guide.
+    if (guideIndex >= 0 && guideIndex < int(guideDatas.size()) && guideDatas[size_t(guideIndex)].inCity)
+        PlaceStep(guideDatas[size_t(guideIndex)]);
+}
+
+void GuidePanel::PlaceStep(const GuideData& step) {
+    qe::Vec2 pos = step.clickPos + CityShift(step);
+    qe::Vec2 keep = KeepOnScreen(pos, step.clickArea);
+    pos += keep;
+    Place(clickTra.Get(), pos, step.clickArea);
+    PlaceShade(pos, step.clickArea);
+    // The finger keeps its place beside the hole.
+    qe::Vec2 shift = pos - step.clickPos;
+    if (auto* r = fingerTra ? fingerTra->GetComponent<qe::RectTransform>() : nullptr)
+        r->SetAnchoredPosition(step.fingerPos + shift);
+    // The close button lies under the last hole and goes along with it.
+    if (auto* r = closeBtn ? closeBtn->GetObject().GetComponent<qe::RectTransform>() : nullptr)
+        r->SetAnchoredPosition(closeHome_ + keep);
+}
+
+qe::Vec2 GuidePanel::KeepOnScreen(qe::Vec2 pos, qe::Vec2 area) const {
+    const qe::World& world = GetWorld();
+    if (world.screenWidth <= 0 || world.screenHeight <= 0) return {0, 0};
+    // Steps are laid out on the reference screen; a shorter one must not push a hole past its edge.
+    qe::Vec2 half =
+        qe::Vec2{qe::Canvas::kReferenceWidth,
+                 qe::Canvas::kReferenceWidth * float(world.screenHeight) / float(world.screenWidth)} *
+            0.5f -
+        area * 0.5f;
+    half = glm::max(half, qe::Vec2{0, 0});
+    return glm::clamp(pos, -half, half) - pos;
+}
+
+qe::Vec2 GuidePanel::CityShift(const GuideData& step) const {
+    const qe::World& world = GetWorld();
+    if (!step.inCity || world.screenWidth <= 0 || world.screenHeight <= 0) return {0, 0};
+    // The canvas is 720 units wide on every screen and the city camera keeps its vertical view angle, so
+    // the city's picture around the centre shows at (reference aspect / this aspect) of its size on the
+    // reference screen, where the step was laid out.
+    float aspect = float(world.screenWidth) / float(world.screenHeight);
+    float picture = (kReference.x / kReference.y) / aspect;
+    return step.clickPos * (picture - 1);
 }
 
 void GuidePanel::PlaceShade(qe::Vec2 pos, qe::Vec2 area) {

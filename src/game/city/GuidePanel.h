@@ -15,6 +15,7 @@ class GuidePanel : public qe::Component {
 public:
     /// The building the first purchase is made on.
     static constexpr int kFirstBuild = 1;
+    /// The screen the steps' positions are laid out on.
     static constexpr qe::Vec2 kReference{720, 1280};
 
     // Template settings.
@@ -38,14 +39,21 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
+    /// How far the hole and finger move off the step's positions to stay on what they point at.
+    qe::Vec2 CityShift(const GuideData& step) const;
+    /// What moves a hole at `pos` back inside the screen.
+    qe::Vec2 KeepOnScreen(qe::Vec2 pos, qe::Vec2 area) const;
+    void PlaceStep(const GuideData& step);
     void PlaceShade(qe::Vec2 pos, qe::Vec2 area);
     void Unlisten();
     void Release();
 
     Event::Listener listener_;
+    qe::Vec2 closeHome_{0, 0};  // the close button's place in the template
     bool holding_ = false;
     bool closed_ = false;
 };

@@ -1,5 +1,7 @@
 // The first visit's guide over the city, driven by injected taps: through the first purchase, one step
 // per tap, with the camera held still until the guide is closed.
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "game/city/BuildApp.h"
 #include "game/city/BuildItem.h"
 #include "game/city/BuildMgr.h"
@@ -147,5 +149,121 @@ TEST_F(CityGuide, TheEntryGuideNeverShowsBesideTheHudsPointer) {
     EXPECT_EQ(g->clickTra->GetComponent<qe::RectTransform>()->SizeDelta(), qe::Vec2(120, 90))
         << "one step only";
 }
+
+}  // namespace
+
+namespace {
+
+struct Screen {
+    int width, height;
+    /// The puzzle HUD and the city's panels are laid out for screens at least as tall as wide.
+    bool upright = true;
+};
+
+/// The guide on screens of other shapes: the hole of the first step has to land on building 1 as the
+/// city camera shows it, and the HUD's mask on the city button.
+class CityGuideOnScreen : public CityGuide, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override {
+        world.screenWidth = GetParam().width;
+        world.screenHeight = GetParam().height;
+        CityGuide::SetUp();
+    }
+    static qe::Vec2 Centre(const qe::Object& o) {
+        auto c = o.GetComponent<qe::RectTransform>()->WorldCorners();
+        return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    }
+    bool OnScreen(qe::Vec2 p) const {
+        return p.x > 0 && p.y > 0 && p.x < float(world.screenWidth) && p.y < float(world.screenHeight);
+    }
+    static bool Inside(qe::Vec2 p, const qe::Object& o) {
+        auto c = o.GetComponent<qe::RectTransform>()->WorldCorners();
+        return p.x >= std::min(c[0].x, c[2].x) && p.x <= std::max(c[0].x, c[2].x) &&
+               p.y >= std::min(c[0].y, c[2].y) && p.y <= std::max(c[0].y, c[2].y);
+    }
+    /// Building 1's clickable boxes as the city camera shows them, in screen pixels: min and max corner.
+    std::pair<qe::Vec2, qe::Vec2> ScreenBox(const qe::Object& building) const {
+        const qe::Camera* camera = qe::Camera::Main(world);
+        qe::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const qe::Collider* c : building.GetComponentsInChildren<qe::Collider>()) {
+            if (c->GetObject().Tag() != MyController::kBuildTag) continue;
+            qe::WorldBox b = c->Box();
+            for (int i = 0; i < 8; ++i) {
+                qe::Vec3 p = b.center + b.axis[0] * float(i & 1 ? 1 : -1) +
+                             b.axis[1] * float(i & 2 ? 1 : -1) + b.axis[2] * float(i & 4 ? 1 : -1);
+                qe::Vec3 s = camera->WorldToScreen(p);
+                lo = glm::min(lo, qe::Vec2{s.x, s.y});
+                hi = glm::max(hi, qe::Vec2{s.x, s.y});
+            }
+        }
+        return {lo, hi};
+    }
+};
+
+TEST_P(CityGuideOnScreen, TheHolesLandOnWhatTheyPointAt) {
+    ASSERT_TRUE(home->m_rtGuideMask && home->buildBtn);
+    EXPECT_TRUE(Inside(Centre(*home->m_rtGuideMask), home->buildBtn->GetObject()))
+        << "the HUD's mask sits on the city button";
+    if (GetParam().upright) {
+        EXPECT_TRUE(OnScreen(Centre(*home->m_rtGuideMask)));
+    }
+
+    Data().SetCoin(Data().GetBuildDataById(GuidePanel::kFirstBuild)->cost[0]);
+    OpenCity();
+    GuidePanel* guide = Await<GuidePanel>(2);
+    ASSERT_NE(guide, nullptr);
+    qe::Object& building = BuildApp::GetBuildMgr()->GetBuildItem(GuidePanel::kFirstBuild)->GetObject();
+    const GuideData first = GuidePanel::CitySteps()[0];
+    auto anchored = [](const qe::Ref<qe::Object>& o) {
+        return o->GetComponent<qe::RectTransform>()->AnchoredPosition();
+    };
+    auto expectOnBuilding = [&] {
+        SCOPED_TRACE("step 1");
+        auto [lo, hi] = ScreenBox(building);
+        qe::Vec2 hole = Centre(*guide->clickTra);
+        EXPECT_TRUE(hole.x > lo.x && hole.x < hi.x && hole.y > lo.y && hole.y < hi.y)
+            << "the hole lies on building 1";
+        EXPECT_TRUE(OnScreen(hole));
+        qe::Object* picked = MyController::PickBuild(*qe::Camera::Main(world), hole);
+        ASSERT_NE(picked, nullptr) << "a tap there picks a building";
+        ASSERT_NE(picked->GetComponent<BuildItem>(), nullptr);
+        EXPECT_EQ(picked->GetComponent<BuildItem>()->id, GuidePanel::kFirstBuild) << "building 1";
+        EXPECT_EQ(anchored(guide->fingerTra) - anchored(guide->clickTra), first.fingerPos - first.clickPos)
+            << "the finger keeps to the hole";
+        EXPECT_EQ(guide->clickTra->GetComponent<qe::RectTransform>()->SizeDelta(), first.clickArea);
+    };
+    expectOnBuilding();
+    if (!GetParam().upright) return;
+    run.Tap(Centre(*guide->clickTra));
+    run.Frames(2);
+    ASSERT_TRUE(
+        run.Until([] { return BuildUpPanel::Instance && BuildUpPanel::Instance->IsActiveAndEnabled(); }, 3));
+    EXPECT_EQ(BuildUpPanel::Instance->id, GuidePanel::kFirstBuild);
+    ASSERT_EQ(guide->guideIndex, 1);
+    ASSERT_TRUE(BuildUpPanel::Instance->buildUpBtn);
+    EXPECT_TRUE(Inside(Centre(*guide->clickTra), BuildUpPanel::Instance->buildUpBtn->GetObject()))
+        << "the second hole sits on the upgrade button";
+    EXPECT_TRUE(OnScreen(Centre(*guide->clickTra)));
+    run.Frames(2);
+    TapOn(guide->clickTra.Get());
+    EXPECT_EQ(Data().GetBuildStateById(GuidePanel::kFirstBuild), 1);
+    ASSERT_EQ(guide->guideIndex, 2);
+    EXPECT_TRUE(Inside(Centre(*guide->clickTra), guide->closeBtn->GetObject()))
+        << "the last hole sits on the close button";
+    EXPECT_TRUE(OnScreen(Centre(*guide->clickTra))) << "and the player can reach it";
+    qe::Ref<GuidePanel> ref(guide);
+    run.Tap(Centre(*guide->clickTra));
+    run.Frames(2);
+    EXPECT_FALSE(ref) << "a tap on the last hole closes the guide";
+    EXPECT_TRUE(Data().GetBuildGuide());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CityGuideOnScreen,
+                         ::testing::Values(Screen{720, 1280}, Screen{720, 1600}, Screen{768, 1024},
+                                           Screen{1080, 2400}, Screen{1024, 1024}, Screen{1280, 720, false}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace
