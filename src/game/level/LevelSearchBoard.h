@@ -155,7 +155,21 @@ inline void LevelSearchBoard::FlipLines(const SearchCar& c) {
     uint64_t* cross = &lines_[c.cross + size_t(c.low) * 2];
     lane[0] ^= along;
     lane[2] ^= along;
-    for (int i = 0; i < c.length; ++i) cross[2 * i] ^= across;
+    switch (c.length) {  // the lengths of the cars the game has, unrolled
+        case 5:
+            cross[8] ^= across;
+            [[fallthrough]];
+        case 4:
+            cross[6] ^= across;
+            [[fallthrough]];
+        case 3:
+            cross[4] ^= across;
+            cross[2] ^= across;
+            cross[0] ^= across;
+            break;
+        default:
+            for (int i = 0; i < c.length; ++i) cross[2 * i] ^= across;
+    }
 }
 
 inline void LevelSearchBoard::Move(int car, int place) {
