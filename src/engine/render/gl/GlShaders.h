@@ -241,8 +241,12 @@ in vec2 vMode;
 uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
+#ifdef PLAIN
+    vec4 t = vec4(1.0);  // drawn with the white texture: nothing to look up
+#else
     vec4 t = texture(uTex, vUv);
     if (vMode.x > 0.5 && vMode.x < 1.5) t = vec4(1.0, 1.0, 1.0, t.r);
+#endif
     float alpha = 1.0;
     float radius = vMode.y;
     if (radius > 0.0) {

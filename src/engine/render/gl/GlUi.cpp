@@ -37,7 +37,10 @@ GlUi::~GlUi() {
 }
 
 bool GlUi::Init(bool gles, std::string* error) {
-    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, gles, error)) return false;
+    std::string plain = std::string("#define PLAIN\n") + shaders::kUiFragment;
+    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, gles, error) ||
+        !plain_.Build("ui", shaders::kUiVertex, plain.c_str(), gles, error))
+        return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -112,6 +115,11 @@ void GlUi::Flush() {
                   GLsizei(std::ceil(batchClip_.z)), GLsizei(std::ceil(batchClip_.w)));
     } else {
         glDisable(GL_SCISSOR_TEST);
+    }
+    GlProgram& p = batchTexture_ == renderer_.WhiteTexture() ? plain_ : program_;
+    if (current_ != &p) {
+        p.Use();
+        current_ = &p;
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
@@ -259,9 +267,12 @@ void GlUi::Draw(World& world, int width, int height) {
     std::vector<DrawItem> items = CollectDrawList(world);
     if (items.empty()) return;
     atlas_.BeginFrame();
-    program_.Use();
-    program_.Set("uScreen", Vec2(float(width), float(height)));
-    program_.Set("uTex", 0);
+    for (GlProgram* p : {&plain_, &program_}) {
+        p->Use();
+        p->Set("uScreen", Vec2(float(width), float(height)));
+        p->Set("uTex", 0);
+    }
+    current_ = &program_;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glDisable(GL_DEPTH_TEST);

@@ -60,6 +60,8 @@ private:
 
     GlRenderer& renderer_;
     GlProgram program_;
+    GlProgram plain_;  // for the batches with no picture: no texture lookup
+    GlProgram* current_ = nullptr;
     GlFontAtlas atlas_;
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<Vertex> batch_;
