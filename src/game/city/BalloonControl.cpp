@@ -1,7 +1,6 @@
 #include "game/city/BalloonControl.h"
 
 #include "engine/core/World.h"
-#include "engine/ui/RectTransform.h"
 #include "game/city/Balloon.h"
 #include "game/city/BuildScreenMark.h"
 
@@ -35,10 +34,5 @@ void BalloonControl::Update() {
 void BalloonControl::Follow() {
     const qe::Object* t = target.Get();
     if (!t) return;
-    BuildScreenMark::Placement p;
-    if (!BuildScreenMark::Project(GetWorld(), *t, kScaleK, p)) return;
-    const float s = kLocalScale * p.scale;
-    transform().SetLocalScale({s, s, s});
-    if (auto* rect = GetComponent<qe::RectTransform>())
-        rect->SetAnchoredPosition(p.position + qe::Vec2{0, p.scale * nowUp});
+    BuildScreenMark::Stick(GetObject(), *t, kScaleK, kLocalScale, nowUp);
 }

@@ -19,4 +19,8 @@ public:
 
     /// Where `target` shows through the world's main camera; false when there is no camera.
     static bool Project(const qe::World& world, const qe::Object& target, float k, Placement& out);
+
+    /// Puts the UI element `mark` over `target`, scaled by localScale × size factor and raised by
+    /// lift × size factor; false when there is no camera.
+    static bool Stick(qe::Object& mark, const qe::Object& target, float k, float localScale, float lift = 0);
 };

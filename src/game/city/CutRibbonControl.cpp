@@ -1,7 +1,6 @@
 #include "game/city/CutRibbonControl.h"
 
 #include "engine/core/World.h"
-#include "engine/ui/RectTransform.h"
 #include "game/city/BuildApp.h"
 #include "game/city/BuildMgr.h"
 #include "game/city/BuildScreenMark.h"
@@ -30,9 +29,5 @@ void CutRibbonControl::Update() {
 void CutRibbonControl::Follow() {
     const qe::Object* t = target.Get();
     if (!t) return;
-    BuildScreenMark::Placement p;
-    if (!BuildScreenMark::Project(GetWorld(), *t, kScaleK, p)) return;
-    const float s = kLocalScale * p.scale;
-    transform().SetLocalScale({s, s, s});
-    if (auto* rect = GetComponent<qe::RectTransform>()) rect->SetAnchoredPosition(p.position);
+    BuildScreenMark::Stick(GetObject(), *t, kScaleK, kLocalScale);
 }
