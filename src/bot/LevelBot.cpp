@@ -55,14 +55,9 @@ bool LevelBot::Boot(int level, std::string* error) {
 
 Car* LevelBot::CarById(int id) const {
     LevelMgr* mgr = App::GetLevelMgr();
-    qe::Object* par = mgr ? mgr->allCarPar.Get() : nullptr;
-    if (!par) return nullptr;
-    for (size_t i = 0; i < par->ChildCount(); ++i) {
-        qe::Object* pack = par->Child(i);
-        if (!pack->IsAlive() || pack->ChildCount() == 0 || !pack->Child(0)->IsAlive()) continue;
-        Car* car = pack->Child(0)->GetComponent<Car>();
-        if (car && car->id == id) return car;
-    }
+    if (!mgr) return nullptr;
+    for (Car* car : mgr->LevelCars())
+        if (car->id == id) return car;
     return nullptr;
 }
 

@@ -40,16 +40,8 @@ Json Point(qe::Vec2 p) {
 }
 
 std::vector<Car*> Cars() {
-    std::vector<Car*> cars;
     LevelMgr* mgr = App::GetLevelMgr();
-    qe::Object* par = mgr ? mgr->allCarPar.Get() : nullptr;
-    if (!par) return cars;
-    for (size_t i = 0; i < par->ChildCount(); ++i) {
-        qe::Object* pack = par->Child(i);
-        if (!pack->IsAlive() || pack->ChildCount() == 0 || !pack->Child(0)->IsAlive()) continue;
-        if (Car* car = pack->Child(0)->GetComponent<Car>()) cars.push_back(car);
-    }
-    return cars;
+    return mgr ? mgr->LevelCars() : std::vector<Car*>{};
 }
 
 // The button's centre when a tap there would reach it: shown, taking taps and on top of the UI.
