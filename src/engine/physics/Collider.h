@@ -68,6 +68,8 @@ private:
     const Rigidbody* proxyBody_ = nullptr;  // identity only
     SolidBox box_;
     Vec3 lo_{0, 0, 0}, hi_{0, 0, 0};  // the box's axis-aligned bounds, a hair wider
+    int16_t cellU0_ = 0, cellV0_ = 0, cellU1_ = 0, cellV1_ = 0;  // the grid cells it is placed in
+    bool large_ = false;                                         // or among the large ones
 };
 
 }  // namespace qe
