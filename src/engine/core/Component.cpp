@@ -10,7 +10,6 @@ Component::Component(const Component& other)
     : Tracked(), enabled_(other.enabled_), callbacks_(other.callbacks_), cloner_(other.cloner_) {}
 
 Component::~Component() {
-    ++setChanges_;
     for (auto& r : routines_) r->Stop();
 }
 

@@ -77,16 +77,11 @@ public:
     uint32_t CallbackMask() const { return callbacks_; }
     std::unique_ptr<Component> Clone() const;
 
-    /// Counts components added to an object or gone from one, anywhere, so caches of what a chain of objects
-    /// holds can tell they are stale.
-    static uint64_t SetChanges() { return setChanges_; }
-
 private:
     friend class Object;
     friend class World;
     friend struct RoutineState;
 
-    inline static uint64_t setChanges_ = 0;
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

@@ -158,7 +158,8 @@ bool Physics::Poll(Collider& c, bool all) {
     c.seenTrigger_ = c.isTrigger;
     c.seenCenter_ = c.center;
     c.seenSize_ = c.size;
-    c.box_ = SolidBox(WorldBox::From(t.LocalToWorld(), c.center, c.size));
+    c.box_.box = WorldBox::From(t.LocalToWorld(), c.center, c.size);
+    c.solid_ = false;
     // A hair wider, so boxes that only touch reach the exact test whatever the rounding.
     Vec3 half = c.box_.box.HalfBounds() * 1.00001f + 1e-5f;
     int cls = -1;
@@ -185,9 +186,11 @@ void Physics::Refresh() {
     seenBodies_ = Collider::sBodyChanges;
     arrivals_.clear();
     leavers_.clear();
+    Collider** placed = placed_.data();
+    const size_t count = placed_.size();
     size_t keep = 0;
-    for (size_t i = 0; i < placed_.size(); ++i) {
-        Collider& c = *placed_[i];
+    for (size_t i = 0; i < count; ++i) {
+        Collider& c = *placed[i];
         // A resting collider costs a look at its own fields: its transform and layer tell when they
         // change. One that is destroyed leaves at the end of the frame; until then its pairs are not
         // taken. The fields are compared bit for bit: a NaN that stays is no change.
@@ -202,7 +205,7 @@ void Physics::Refresh() {
             }
             Replace(c);
         }
-        placed_[keep++] = &c;
+        placed[keep++] = &c;
     }
     placed_.resize(keep);
     keep = 0;
@@ -398,11 +401,19 @@ void Physics::Scan(Collider& m, const std::vector<Entry>& entries, int u, int v)
     }
 }
 
+const SolidBox& Physics::Solid(const Collider& c) {
+    if (!c.solid_) {
+        c.box_ = SolidBox(c.box_.box);
+        c.solid_ = true;
+    }
+    return c.box_;
+}
+
 void Physics::TestPair(Collider& p, Collider& q) {
     if (p.proxyBody_ && p.proxyBody_ == q.proxyBody_) return;
     if (!q.IsActiveAndEnabled()) return;  // destroyed while resting
     if (!world_.layers.Collide(p.layer_, q.layer_)) return;
-    if (!Overlaps(p.box_, q.box_)) return;
+    if (!Overlaps(Solid(p), Solid(q))) return;
     Collider* a = &p;
     Collider* b = &q;
     if (b->serial_ < a->serial_) std::swap(a, b);
@@ -444,13 +455,21 @@ void Physics::Deliver() {
 }
 
 void Physics::Send(Collider& self, Collider& other, Kind kind) {
-    receivers_.clear();
-    Object& own = self.GetObject();
-    for (auto& c : own.Components())
-        if (c->CallbackMask() & kCbTrigger) receivers_.push_back(c.get());
-    if (Rigidbody* body = self.AttachedRigidbody(); body && &body->GetObject() != &own)
-        for (auto& c : body->GetObject().Components())
-            if (c->CallbackMask() & kCbTrigger) receivers_.push_back(c.get());
+    Rigidbody* body = self.AttachedRigidbody();
+    if (self.hearersSeen_ != Object::ComponentChanges() || self.hearersBody_ != body) {
+        self.hearers_.clear();
+        Object& own = self.GetObject();
+        for (auto& c : own.Components())
+            if (c->CallbackMask() & kCbTrigger) self.hearers_.push_back(c.get());
+        if (body && &body->GetObject() != &own)
+            for (auto& c : body->GetObject().Components())
+                if (c->CallbackMask() & kCbTrigger) self.hearers_.push_back(c.get());
+        self.hearersSeen_ = Object::ComponentChanges();
+        self.hearersBody_ = body;
+    }
+    if (self.hearers_.empty()) return;
+    // A copy, so nothing a callback does can change the list under the loop.
+    receivers_.assign(self.hearers_.begin(), self.hearers_.end());
     for (Component* c : receivers_) {
         if (!other.IsAlive() || !c->IsAlive() || !c->GetObject().ActiveInHierarchy()) continue;
         switch (kind) {
@@ -470,9 +489,10 @@ void Physics::Send(Collider& self, Collider& other, Kind kind) {
 // ---- queries ----
 
 bool Physics::Fresh(const Collider& c) const {
-    // The broad phase's box stands while the transform and the fields it came from do.
-    return c.captured_ && c.transform().WorldStamp() == c.stamp_ && c.center == c.seenCenter_ &&
-           c.size == c.seenSize_;
+    // The broad phase's box stands while the transform and the fields it came from do. A transform that
+    // has not gone stale since (nothing touched it) still has the stamp the box was made at.
+    return c.captured_ && (!c.touched_ || c.transform().WorldStamp() == c.stamp_) &&
+           c.center == c.seenCenter_ && c.size == c.seenSize_;
 }
 
 bool Physics::Queryable(const Collider& c, uint32_t layerMask) const {
@@ -501,27 +521,33 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
     Vec3 dir = direction / len;
     std::optional<RaycastHit> best;
     uint32_t bestSerial = 0;
+    float segmentReach = NAN;
+    Vec3 segmentLo(0), segmentHi(0);
     for (int layer = 0; layer < Layers::kCount; ++layer) {
         if (!((layerMask >> layer) & 1u)) continue;
         for (Collider* c : OnLayer(layer)) {
-            if (!Queryable(*c, layerMask)) continue;
             float reach = best ? best->distance : maxDistance;
-            bool fresh = Fresh(*c);
-            WorldBox box = fresh ? c->box_.box : c->Box();
-            // Most boxes lie nowhere near the ray: their bounds against the segment's rule them out cheaply.
-            if (std::isfinite(reach)) {
-                Vec3 lo, hi;
-                if (fresh && c->class_ >= 0) {
-                    lo = c->lo_ - 1e-4f;
-                    hi = c->hi_ + 1e-4f;
-                } else {
-                    Vec3 half = box.HalfBounds() + 1e-4f;
-                    lo = box.center - half;
-                    hi = box.center + half;
-                }
+            bool bounded = std::isfinite(reach);
+            if (bounded && reach != segmentReach) {
                 Vec3 end = origin + dir * reach;
-                if (glm::any(glm::lessThan(glm::max(origin, end), lo)) ||
-                    glm::any(glm::greaterThan(glm::min(origin, end), hi)))
+                segmentLo = glm::min(origin, end);
+                segmentHi = glm::max(origin, end);
+                segmentReach = reach;
+            }
+            // Most boxes lie nowhere near the ray: their bounds against the segment's rule them out cheaply,
+            // the broad phase's bounds first of all.
+            bool fresh = Fresh(*c);
+            bool kept = fresh && c->class_ >= 0;
+            if (bounded && kept &&
+                (glm::any(glm::lessThan(segmentHi, c->lo_ - 1e-4f)) ||
+                 glm::any(glm::greaterThan(segmentLo, c->hi_ + 1e-4f))))
+                continue;
+            if (!Queryable(*c, layerMask)) continue;
+            WorldBox box = fresh ? c->box_.box : c->Box();
+            if (bounded && !kept) {
+                Vec3 half = box.HalfBounds() + 1e-4f;
+                if (glm::any(glm::lessThan(segmentHi, box.center - half)) ||
+                    glm::any(glm::greaterThan(segmentLo, box.center + half)))
                     continue;
             }
             auto hit = qe::Raycast(box, origin, dir, reach);
@@ -543,7 +569,7 @@ std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfE
     for (int layer = 0; layer < Layers::kCount; ++layer) {
         if (!((layerMask >> layer) & 1u)) continue;
         for (Collider* c : OnLayer(layer))
-            if (Queryable(*c, layerMask) && Overlaps(query, Fresh(*c) ? c->box_ : SolidBox(c->Box())))
+            if (Queryable(*c, layerMask) && Overlaps(query, Fresh(*c) ? Solid(*c) : SolidBox(c->Box())))
                 out.push_back(c);
     }
     std::ranges::sort(out, {}, [](const Collider* c) { return c->serial_; });

@@ -102,6 +102,7 @@ private:
     void Replace(Collider& c);
     void Scan(Collider& m, const std::vector<Entry>& entries, int u, int v);
     void FindPairs();
+    static const SolidBox& Solid(const Collider& c);
     void TestPair(Collider& a, Collider& b);
     void UpdateContacts();
     void Deliver();

@@ -32,7 +32,7 @@ bool CanvasGroup::AllowsInteraction(const Object& o) {
 bool GroupChain::AllowsInteraction(const Object& o) {
     // Outside a world a tree can still be adopted under other groups: nothing is kept.
     if (!o.InScene()) return CanvasGroup::AllowsInteraction(o);
-    if (!known_ || parents_ != Object::ParentChanges() || components_ != Component::SetChanges()) {
+    if (!known_ || parents_ != Object::ParentChanges() || components_ != Object::ComponentChanges()) {
         groups_.clear();
         for (const Object* p = &o; p; p = p->Parent())
             for (const auto& c : p->Components()) {
@@ -41,7 +41,7 @@ bool GroupChain::AllowsInteraction(const Object& o) {
                     groups_.push_back(static_cast<const CanvasGroup*>(c.get()));
             }
         parents_ = Object::ParentChanges();
-        components_ = Component::SetChanges();
+        components_ = Object::ComponentChanges();
         known_ = true;
     }
     for (const CanvasGroup* g : groups_) {
