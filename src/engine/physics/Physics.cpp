@@ -266,7 +266,7 @@ void Physics::Layout() {
         for (const Collider* c : placed_)
             extents_.push_back(std::max(c->hi_[g.u] - c->lo_[g.u], c->hi_[g.v] - c->lo_[g.v]));
         auto mid = extents_.begin() + std::ptrdiff_t(extents_.size() / 2);
-        std::ranges::nth_element(extents_, mid);
+        std::nth_element(extents_.begin(), mid, extents_.end());
         float spanU = hi[g.u] - lo[g.u], spanV = hi[g.v] - lo[g.v];
         size_t most = std::max<size_t>(64, placed_.size() * 4);
         if (std::isfinite(spanU) && std::isfinite(spanV) && std::isfinite(*mid)) {
@@ -383,7 +383,8 @@ void Physics::FindPairs() {
     moved_.clear();
     std::ranges::sort(fresh_, {}, &Contact::key);
     found_.resize(kept_.size() + fresh_.size());
-    std::ranges::merge(kept_, fresh_, found_.begin(), {}, &Contact::key, &Contact::key);
+    std::merge(kept_.begin(), kept_.end(), fresh_.begin(), fresh_.end(), found_.begin(),
+               [](const Contact& a, const Contact& b) { return a.key < b.key; });
 }
 
 // The pairs of `m` with the entries of cell (u, v), or of the large ones when u < 0.
