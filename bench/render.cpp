@@ -138,6 +138,8 @@ void BM_LevelFrame(benchmark::State& state) {
         state.counters["step_ms"] = stepMs;
         state.counters["tris"] = double(renderer.LastPassTimes().sceneTriangles);
         state.counters["draws"] = renderer.LastPassTimes().sceneDraws;
+        state.counters["ui_draws"] = renderer.LastPassTimes().uiDraws;
+        state.counters["ui_draws"] = renderer.LastPassTimes().uiDraws;
         state.counters["shadow_ms"] = sum.shadows;
         state.counters["scene_ms"] = sum.scene;
         state.counters["post_ms"] = sum.post;

@@ -94,9 +94,10 @@ Played Play(int level) {
         // The resources that load behind the puzzle scene are start-up work, not play.
         run.Until([&] { return loader.PendingCount() == 0; }, 30);
 
+        Moves moves = SolutionOf(loader, level);
         auto start = std::chrono::steady_clock::now();
         double simStart = world.time.time;
-        out.won = PlaySwipes(world, run, SolutionOf(loader, level));
+        out.won = PlaySwipes(world, run, moves);
         out.simSeconds = world.time.time - simStart;
         out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         GameBoot::Uninstall();

@@ -178,6 +178,7 @@ Component* Object::AddComponentInstance(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    ++componentChanges_;
     if (world_) {
         world_->Register(*raw);
         if (activeInHierarchy_) {

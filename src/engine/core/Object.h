@@ -65,6 +65,9 @@ public:
     bool IsChildOf(const Object* ancestor) const;
     /// Counts every SetParent that moved an object, so caches that depend on the chain of ancestors can tell.
     static uint64_t ParentChanges() { return parentChanges_; }
+    /// Counts every component added to or removed from any object, so caches of an object's components can
+    /// tell.
+    static uint64_t ComponentChanges() { return componentChanges_; }
     /// Direct child by name, or a path of names separated by '/' ("3D/Place"); inactive ones included.
     Object* Find(std::string_view path) const;
     /// First descendant (depth first) with this name.
@@ -109,6 +112,7 @@ private:
 
     inline static uint64_t parentChanges_ = 0;
     inline static uint64_t layerChanges_ = 0;
+    inline static uint64_t componentChanges_ = 1;  // 0 stays free for "never seen"
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -105,6 +105,7 @@ void World::Destroy(Component* c) {
     c->StopAllRoutines();
     if (o.world_ != this) {  // detached: nothing has been called yet, drop it now
         std::erase_if(o.components_, [&](auto& p) { return p.get() == c; });
+        ++Object::componentChanges_;
         return;
     }
     c->MarkGone();
@@ -376,6 +377,7 @@ void World::FlushDestroys() {
             if (c->created_) c->OnDestroy();
             Unregister(*c);
             std::erase_if(c->object_->components_, [&](auto& p) { return p.get() == c; });
+            ++Object::componentChanges_;
         }
 
         auto objs = std::move(destroyQueue_);

@@ -1,6 +1,7 @@
 #pragma once
 // A box collider: it touches triggers, is hit by ray casts and belongs to the nearest rigid body above it.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -66,8 +67,17 @@ private:
     bool seenTrigger_ = false;
     int layer_ = 0;
     const Rigidbody* proxyBody_ = nullptr;  // identity only
-    SolidBox box_;
+    // The box as last seen; what the exact tests need of it is worked out at the first test.
+    mutable SolidBox box_;
+    mutable bool solid_ = false;
     Vec3 lo_{0, 0, 0}, hi_{0, 0, 0};  // the box's axis-aligned bounds, a hair wider
+    int16_t cellU0_ = 0, cellV0_ = 0, cellU1_ = 0, cellV1_ = 0;  // the grid cells it is placed in
+    bool large_ = false;                                         // or among the large ones
+    // The components that hear its contacts (its object's, then its body's object's), as they stood when
+    // Object::ComponentChanges() read `hearersSeen_` and the body was `hearersBody_`.
+    std::vector<Component*> hearers_;
+    uint64_t hearersSeen_ = 0;
+    const Rigidbody* hearersBody_ = nullptr;
 };
 
 }  // namespace qe

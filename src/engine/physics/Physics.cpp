@@ -77,7 +77,10 @@ void Physics::Remove(Collider& c) {
     c.touched_ = false;
     std::erase(colliders_, &c);
     byLayerStale_ = true;
-    if (c.class_ >= 0) std::erase_if(lists_[c.class_], [&](const Entry& e) { return e.collider == &c; });
+    if (c.class_ >= 0) {
+        Unplace(c);
+        std::erase(placed_, &c);
+    }
     c.class_ = -1;
     std::erase(waiting_, &c);
     if (c.moved_) std::erase(moved_, &c);
@@ -155,7 +158,8 @@ bool Physics::Poll(Collider& c, bool all) {
     c.seenTrigger_ = c.isTrigger;
     c.seenCenter_ = c.center;
     c.seenSize_ = c.size;
-    c.box_ = SolidBox(WorldBox::From(t.LocalToWorld(), c.center, c.size));
+    c.box_.box = WorldBox::From(t.LocalToWorld(), c.center, c.size);
+    c.solid_ = false;
     // A hair wider, so boxes that only touch reach the exact test whatever the rounding.
     Vec3 half = c.box_.box.HalfBounds() * 1.00001f + 1e-5f;
     int cls = -1;
@@ -182,33 +186,29 @@ void Physics::Refresh() {
     seenBodies_ = Collider::sBodyChanges;
     arrivals_.clear();
     leavers_.clear();
-    bool changed = false;
-    for (int k = 0; k < 4; ++k) {
-        std::vector<Entry>& list = lists_[k];
-        size_t keep = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
-            Collider& c = *list[i].collider;
-            // A resting collider costs a look at its own fields: its transform and layer tell when they
-            // change. One that is destroyed leaves at the end of the frame; until then its pairs are not
-            // taken. The fields are compared bit for bit: a NaN that stays is no change.
-            bool same = !every && !c.touched_ && c.isTrigger == c.seenTrigger_ &&
-                        std::memcmp(&c.center, &c.seenCenter_, sizeof(Vec3)) == 0 &&
-                        std::memcmp(&c.size, &c.seenSize_, sizeof(Vec3)) == 0;
-            if (!same && Poll(c, all)) {
-                changed = true;
-                if (c.class_ != k) {
-                    (c.class_ < 0 ? leavers_ : arrivals_).push_back(&c);
-                    continue;
-                }
-                list[i].lo = c.lo_;
-                list[i].hi = c.hi_;
-            }
-            if (keep != i) list[keep] = list[i];
-            ++keep;
-        }
-        list.resize(keep);
-    }
+    Collider** placed = placed_.data();
+    const size_t count = placed_.size();
     size_t keep = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Collider& c = *placed[i];
+        // A resting collider costs a look at its own fields: its transform and layer tell when they
+        // change. One that is destroyed leaves at the end of the frame; until then its pairs are not
+        // taken. The fields are compared bit for bit: a NaN that stays is no change.
+        bool same = !every && !c.touched_ && c.isTrigger == c.seenTrigger_ &&
+                    std::memcmp(&c.center, &c.seenCenter_, sizeof(Vec3)) == 0 &&
+                    std::memcmp(&c.size, &c.seenSize_, sizeof(Vec3)) == 0;
+        if (!same && Poll(c, all)) {
+            if (c.class_ < 0) {
+                Unplace(c);
+                leavers_.push_back(&c);
+                continue;
+            }
+            Replace(c);
+        }
+        placed[keep++] = &c;
+    }
+    placed_.resize(keep);
+    keep = 0;
     for (Collider* c : waiting_) {
         if (Poll(*c, all) && c->class_ >= 0)
             arrivals_.push_back(c);
@@ -217,91 +217,227 @@ void Physics::Refresh() {
     }
     waiting_.resize(keep);
     waiting_.insert(waiting_.end(), leavers_.begin(), leavers_.end());
-    for (Collider* c : arrivals_) lists_[c->class_].push_back({c->lo_, c->hi_, c});
-    // Nothing moved, came or went: the lists stand sorted as they were.
-    if (changed || !arrivals_.empty()) Sort();
+    for (Collider* c : arrivals_) {
+        placed_.push_back(c);
+        Place(*c);
+    }
+    // Now and then the grid is fitted to where the colliders are; the fit only affects the speed.
+    if (stepsOnGrid_-- <= 0 || arrivals_.size() > 16) {
+        stepsOnGrid_ = 50;
+        Layout();
+    }
 }
 
-void Physics::Sort() {
-    // Now and then sweep along the axis the colliders spread most on; the choice only affects the speed.
-    if (stepsOnAxis_-- <= 0 || arrivals_.size() > 16) {
-        stepsOnAxis_ = 50;
-        Vec3 sum(0), sum2(0);
-        size_t n = 0;
-        for (const auto& list : lists_)
-            for (const Entry& e : list) {
-                Vec3 mid = (e.lo + e.hi) * 0.5f;
-                sum += mid;
-                sum2 += mid * mid;
-                ++n;
-            }
-        float count = float(std::max<size_t>(n, 1));
+namespace {
+
+// Monotonic in x, so the cell of the larger of two values is the larger of their cells.
+int CellOf(float x, float origin, float inv, int n) {
+    float f = (x - origin) * inv;
+    if (!(f > 0)) return 0;
+    if (!(f < float(n - 1))) return n - 1;
+    return int(f);
+}
+
+// A collider covering more cells than this is tested on its own against every moved one.
+constexpr int kLargeCells = 32;
+constexpr int kMaxCellsAlong = 128;
+
+}  // namespace
+
+void Physics::Layout() {
+    Grid g;
+    if (!placed_.empty()) {
+        // The two axes the colliders' middles spread most on.
+        Vec3 sum(0), sum2(0), lo(INFINITY), hi(-INFINITY);
+        for (const Collider* c : placed_) {
+            Vec3 mid = (c->lo_ + c->hi_) * 0.5f;
+            sum += mid;
+            sum2 += mid * mid;
+            lo = glm::min(lo, c->lo_);
+            hi = glm::max(hi, c->hi_);
+        }
+        float count = float(placed_.size());
         Vec3 spread = sum2 / count - (sum / count) * (sum / count);
-        int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-        if (axis != axis_) {
-            axis_ = axis;
-            for (auto& list : lists_)
-                std::ranges::sort(list, {}, [&](const Entry& e) { return e.lo[axis_]; });
+        int least = spread.x < spread.y && spread.x < spread.z ? 0 : (spread.y < spread.z ? 1 : 2);
+        g.u = least == 0 ? 1 : 0;
+        g.v = least == 2 ? 1 : 2;
+        // Cells about as wide as a typical collider, a power of two so small drifts keep the grid.
+        extents_.clear();
+        for (const Collider* c : placed_)
+            extents_.push_back(std::max(c->hi_[g.u] - c->lo_[g.u], c->hi_[g.v] - c->lo_[g.v]));
+        auto mid = extents_.begin() + std::ptrdiff_t(extents_.size() / 2);
+        std::nth_element(extents_.begin(), mid, extents_.end());
+        float spanU = hi[g.u] - lo[g.u], spanV = hi[g.v] - lo[g.v];
+        size_t most = std::max<size_t>(64, placed_.size() * 4);
+        if (std::isfinite(spanU) && std::isfinite(spanV) && std::isfinite(*mid)) {
+            int exponent = 0;
+            std::frexp(*mid, &exponent);
+            g.cell = std::ldexp(1.0f, exponent);
+            while (spanU / g.cell >= kMaxCellsAlong - 1 || spanV / g.cell >= kMaxCellsAlong - 1 ||
+                   (spanU / g.cell + 2) * (spanV / g.cell + 2) > float(most))
+                g.cell *= 2;
+            g.inv = 1 / g.cell;
+            g.u0 = std::floor(lo[g.u] * g.inv) * g.cell;
+            g.v0 = std::floor(lo[g.v] * g.inv) * g.cell;
+            g.nu = CellOf(hi[g.u], g.u0, g.inv, kMaxCellsAlong) + 1;
+            g.nv = CellOf(hi[g.v], g.v0, g.inv, kMaxCellsAlong) + 1;
+            if (!std::isfinite(g.u0) || !std::isfinite(g.v0) || !std::isfinite(g.inv)) g = Grid{};
+        } else {
+            g = Grid{};
         }
     }
-    const int a = axis_;
-    for (int k = 0; k < 4; ++k) {
-        std::vector<Entry>& list = lists_[k];
-        // The order of the last step is nearly right: an insertion sort puts the few that moved in place.
-        float reach = 0;
-        for (size_t i = 1; i < list.size(); ++i) {
-            if (list[i].lo[a] >= list[i - 1].lo[a]) continue;
-            Entry e = list[i];
-            size_t j = i;
-            for (; j > 0 && list[j - 1].lo[a] > e.lo[a]; --j) list[j] = list[j - 1];
-            list[j] = e;
-        }
-        for (const Entry& e : list) reach = std::max(reach, e.hi[a] - e.lo[a]);
-        reach_[k] = reach;
+    if (g == grid_) return;
+    grid_ = g;
+    for (auto& cell : cells_) cell.clear();
+    cells_.resize(size_t(g.nu) * size_t(g.nv));
+    large_.clear();
+    for (Collider* c : placed_) Place(*c);
+}
+
+void Physics::Place(Collider& c) {
+    const Grid& g = grid_;
+    int u0 = CellOf(c.lo_[g.u], g.u0, g.inv, g.nu), u1 = CellOf(c.hi_[g.u], g.u0, g.inv, g.nu);
+    int v0 = CellOf(c.lo_[g.v], g.v0, g.inv, g.nv), v1 = CellOf(c.hi_[g.v], g.v0, g.inv, g.nv);
+    c.cellU0_ = int16_t(u0);
+    c.cellU1_ = int16_t(u1);
+    c.cellV0_ = int16_t(v0);
+    c.cellV1_ = int16_t(v1);
+    Entry e{c.lo_, c.hi_, &c, int16_t(u0), int16_t(v0), int8_t(c.class_)};
+    c.large_ = (u1 - u0 + 1) * (v1 - v0 + 1) > kLargeCells;
+    if (c.large_) {
+        large_.push_back(e);
+        return;
     }
+    for (int v = v0; v <= v1; ++v)
+        for (int u = u0; u <= u1; ++u) cells_[size_t(v * g.nu + u)].push_back(e);
+}
+
+void Physics::Unplace(Collider& c) {
+    auto drop = [&](std::vector<Entry>& list) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].collider == &c) {
+                list[i] = list.back();
+                list.pop_back();
+                return;
+            }
+    };
+    if (c.large_) {
+        drop(large_);
+        return;
+    }
+    for (int v = c.cellV0_; v <= c.cellV1_; ++v)
+        for (int u = c.cellU0_; u <= c.cellU1_; ++u) drop(cells_[size_t(v * grid_.nu + u)]);
+}
+
+void Physics::Replace(Collider& c) {
+    const Grid& g = grid_;
+    int u0 = CellOf(c.lo_[g.u], g.u0, g.inv, g.nu), u1 = CellOf(c.hi_[g.u], g.u0, g.inv, g.nu);
+    int v0 = CellOf(c.lo_[g.v], g.v0, g.inv, g.nv), v1 = CellOf(c.hi_[g.v], g.v0, g.inv, g.nv);
+    if (u0 != c.cellU0_ || u1 != c.cellU1_ || v0 != c.cellV0_ || v1 != c.cellV1_) {
+        Unplace(c);
+        Place(c);
+        return;
+    }
+    // Still in the same cells: the entries there take the new bounds.
+    auto update = [&](std::vector<Entry>& list) {
+        for (Entry& e : list)
+            if (e.collider == &c) {
+                e.lo = c.lo_;
+                e.hi = c.hi_;
+                e.cls = int8_t(c.class_);
+                return;
+            }
+    };
+    if (c.large_) {
+        update(large_);
+        return;
+    }
+    for (int v = v0; v <= v1; ++v)
+        for (int u = u0; u <= u1; ++u) update(cells_[size_t(v * g.nu + u)]);
 }
 
 void Physics::FindPairs() {
-    found_.clear();
+    kept_.clear();
+    fresh_.clear();
     // Pairs where neither side changed stand as they stood (unless one was destroyed since).
     for (const Contact& k : contacts_)
         if (!k.a->moved_ && !k.b->moved_ && k.a->IsActiveAndEnabled() && k.b->IsActiveAndEnabled())
-            found_.push_back(k);
-    // Only trigger-with-body colliders pair with anything; a plain trigger pairs with bodies alone.
-    const int a = axis_;
+            kept_.push_back(k);
     for (Collider* m : moved_) {
         if (m->class_ < 0) continue;
-        for (int k = 0; k < 4; ++k) {
-            if ((m->class_ | k) != (kTrigger | kBody)) continue;
-            const std::vector<Entry>& list = lists_[k];
-            // Entries that start more than the longest one's length before this one end before it.
-            float from = m->lo_[a] - reach_[k];
-            auto it = std::ranges::lower_bound(list, from, {}, [&](const Entry& e) { return e.lo[a]; });
-            for (; it != list.end() && it->lo[a] <= m->hi_[a]; ++it) {
-                // The entry's own bounds first: most are ruled out without a look at their collider.
-                if (glm::any(glm::lessThan(it->hi, m->lo_)) || glm::any(glm::lessThan(m->hi_, it->lo)))
+        if (m->large_) {
+            for (Collider* p : placed_) {
+                if ((p->class_ | m->class_) != (kTrigger | kBody)) continue;
+                if (glm::any(glm::lessThan(p->hi_, m->lo_)) || glm::any(glm::lessThan(m->hi_, p->lo_)))
                     continue;
-                Collider* p = it->collider;
-                // Two that both changed are met once, from the earlier one.
                 if (p->moved_ && p->serial_ <= m->serial_) continue;
                 TestPair(*m, *p);
             }
+            continue;
         }
+        for (int v = m->cellV0_; v <= m->cellV1_; ++v)
+            for (int u = m->cellU0_; u <= m->cellU1_; ++u) Scan(*m, cells_[size_t(v * grid_.nu + u)], u, v);
+        Scan(*m, large_, -1, -1);
     }
     for (Collider* m : moved_) m->moved_ = false;
     moved_.clear();
-    std::ranges::sort(found_, {}, &Contact::key);
+    // A pair not tested this step is likely to have parted or come to rest.
+    std::erase_if(tested_, [](const Tested& t) { return !t.used; });
+    for (Tested& t : tested_) t.used = false;
+    std::ranges::sort(fresh_, {}, &Contact::key);
+    found_.resize(kept_.size() + fresh_.size());
+    std::merge(kept_.begin(), kept_.end(), fresh_.begin(), fresh_.end(), found_.begin(),
+               [](const Contact& a, const Contact& b) { return a.key < b.key; });
+}
+
+// The pairs of `m` with the entries of cell (u, v), or of the large ones when u < 0.
+void Physics::Scan(Collider& m, const std::vector<Entry>& entries, int u, int v) {
+    for (const Entry& e : entries) {
+        // Only trigger-with-body colliders pair with anything; a plain trigger pairs with bodies alone.
+        if ((e.cls | m.class_) != (kTrigger | kBody)) continue;
+        // Two that share several cells are met in the one holding the low corner of their overlap.
+        if (u >= 0 && (std::max(e.u, m.cellU0_) != u || std::max(e.v, m.cellV0_) != v)) continue;
+        if (glm::any(glm::lessThan(e.hi, m.lo_)) || glm::any(glm::lessThan(m.hi_, e.lo))) continue;
+        Collider* p = e.collider;
+        // Two that both changed are met once, from the earlier one.
+        if (p->moved_ && p->serial_ <= m.serial_) continue;
+        TestPair(m, *p);
+    }
+}
+
+const SolidBox& Physics::Solid(const Collider& c) {
+    if (!c.solid_) {
+        c.box_ = SolidBox(c.box_.box);
+        c.solid_ = true;
+    }
+    return c.box_;
+}
+
+bool Physics::Touching(const Collider& p, const Collider& q) {
+    const SolidBox& a = Solid(p);
+    const SolidBox& b = Solid(q);
+    bool flipped = q.serial_ < p.serial_;
+    uint64_t key = flipped ? PairKey(q.serial_, p.serial_) : PairKey(p.serial_, q.serial_);
+    for (Tested& t : tested_)
+        if (t.key == key && t.flipped == flipped) {
+            if (!t.axes.Fits(a, b)) t.axes.Make(a, b);
+            t.used = true;
+            return t.axes.Overlap(a, b);
+        }
+    tested_.push_back({key, flipped, true, {}});
+    tested_.back().axes.Make(a, b);
+    return tested_.back().axes.Overlap(a, b);
 }
 
 void Physics::TestPair(Collider& p, Collider& q) {
     if (p.proxyBody_ && p.proxyBody_ == q.proxyBody_) return;
     if (!q.IsActiveAndEnabled()) return;  // destroyed while resting
     if (!world_.layers.Collide(p.layer_, q.layer_)) return;
-    if (!Overlaps(p.box_, q.box_)) return;
+    if (!Touching(p, q)) return;
     Collider* a = &p;
     Collider* b = &q;
     if (b->serial_ < a->serial_) std::swap(a, b);
-    found_.push_back({PairKey(a->serial_, b->serial_), a, b});
+    fresh_.push_back({PairKey(a->serial_, b->serial_), a, b});
 }
 
 void Physics::UpdateContacts() {
@@ -339,13 +475,21 @@ void Physics::Deliver() {
 }
 
 void Physics::Send(Collider& self, Collider& other, Kind kind) {
-    receivers_.clear();
-    Object& own = self.GetObject();
-    for (auto& c : own.Components())
-        if (c->CallbackMask() & kCbTrigger) receivers_.push_back(c.get());
-    if (Rigidbody* body = self.AttachedRigidbody(); body && &body->GetObject() != &own)
-        for (auto& c : body->GetObject().Components())
-            if (c->CallbackMask() & kCbTrigger) receivers_.push_back(c.get());
+    Rigidbody* body = self.AttachedRigidbody();
+    if (self.hearersSeen_ != Object::ComponentChanges() || self.hearersBody_ != body) {
+        self.hearers_.clear();
+        Object& own = self.GetObject();
+        for (auto& c : own.Components())
+            if (c->CallbackMask() & kCbTrigger) self.hearers_.push_back(c.get());
+        if (body && &body->GetObject() != &own)
+            for (auto& c : body->GetObject().Components())
+                if (c->CallbackMask() & kCbTrigger) self.hearers_.push_back(c.get());
+        self.hearersSeen_ = Object::ComponentChanges();
+        self.hearersBody_ = body;
+    }
+    if (self.hearers_.empty()) return;
+    // A copy, so nothing a callback does can change the list under the loop.
+    receivers_.assign(self.hearers_.begin(), self.hearers_.end());
     for (Component* c : receivers_) {
         if (!other.IsAlive() || !c->IsAlive() || !c->GetObject().ActiveInHierarchy()) continue;
         switch (kind) {
@@ -365,9 +509,10 @@ void Physics::Send(Collider& self, Collider& other, Kind kind) {
 // ---- queries ----
 
 bool Physics::Fresh(const Collider& c) const {
-    // The broad phase's box stands while the transform and the fields it came from do.
-    return c.captured_ && c.transform().WorldStamp() == c.stamp_ && c.center == c.seenCenter_ &&
-           c.size == c.seenSize_;
+    // The broad phase's box stands while the transform and the fields it came from do. A transform that
+    // has not gone stale since (nothing touched it) still has the stamp the box was made at.
+    return c.captured_ && (!c.touched_ || c.transform().WorldStamp() == c.stamp_) &&
+           c.center == c.seenCenter_ && c.size == c.seenSize_;
 }
 
 bool Physics::Queryable(const Collider& c, uint32_t layerMask) const {
@@ -396,27 +541,33 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
     Vec3 dir = direction / len;
     std::optional<RaycastHit> best;
     uint32_t bestSerial = 0;
+    float segmentReach = NAN;
+    Vec3 segmentLo(0), segmentHi(0);
     for (int layer = 0; layer < Layers::kCount; ++layer) {
         if (!((layerMask >> layer) & 1u)) continue;
         for (Collider* c : OnLayer(layer)) {
-            if (!Queryable(*c, layerMask)) continue;
             float reach = best ? best->distance : maxDistance;
-            bool fresh = Fresh(*c);
-            WorldBox box = fresh ? c->box_.box : c->Box();
-            // Most boxes lie nowhere near the ray: their bounds against the segment's rule them out cheaply.
-            if (std::isfinite(reach)) {
-                Vec3 lo, hi;
-                if (fresh && c->class_ >= 0) {
-                    lo = c->lo_ - 1e-4f;
-                    hi = c->hi_ + 1e-4f;
-                } else {
-                    Vec3 half = box.HalfBounds() + 1e-4f;
-                    lo = box.center - half;
-                    hi = box.center + half;
-                }
+            bool bounded = std::isfinite(reach);
+            if (bounded && reach != segmentReach) {
                 Vec3 end = origin + dir * reach;
-                if (glm::any(glm::lessThan(glm::max(origin, end), lo)) ||
-                    glm::any(glm::greaterThan(glm::min(origin, end), hi)))
+                segmentLo = glm::min(origin, end);
+                segmentHi = glm::max(origin, end);
+                segmentReach = reach;
+            }
+            // Most boxes lie nowhere near the ray: their bounds against the segment's rule them out cheaply,
+            // the broad phase's bounds first of all.
+            bool fresh = Fresh(*c);
+            bool kept = fresh && c->class_ >= 0;
+            if (bounded && kept &&
+                (glm::any(glm::lessThan(segmentHi, c->lo_ - 1e-4f)) ||
+                 glm::any(glm::greaterThan(segmentLo, c->hi_ + 1e-4f))))
+                continue;
+            if (!Queryable(*c, layerMask)) continue;
+            WorldBox box = fresh ? c->box_.box : c->Box();
+            if (bounded && !kept) {
+                Vec3 half = box.HalfBounds() + 1e-4f;
+                if (glm::any(glm::lessThan(segmentHi, box.center - half)) ||
+                    glm::any(glm::greaterThan(segmentLo, box.center + half)))
                     continue;
             }
             auto hit = qe::Raycast(box, origin, dir, reach);
@@ -438,7 +589,7 @@ std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfE
     for (int layer = 0; layer < Layers::kCount; ++layer) {
         if (!((layerMask >> layer) & 1u)) continue;
         for (Collider* c : OnLayer(layer))
-            if (Queryable(*c, layerMask) && Overlaps(query, Fresh(*c) ? c->box_ : SolidBox(c->Box())))
+            if (Queryable(*c, layerMask) && Overlaps(query, Fresh(*c) ? Solid(*c) : SolidBox(c->Box())))
                 out.push_back(c);
     }
     std::ranges::sort(out, {}, [](const Collider* c) { return c->serial_; });

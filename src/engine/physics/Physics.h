@@ -59,15 +59,33 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
-    // One collider in its class's list, kept sorted by the low end on the sweep axis from step to step.
+    // One collider in a grid cell, with what ruling it out needs at hand.
     struct Entry {
         Vec3 lo, hi;
         Collider* collider;
+        int16_t u, v;  // the first cell it covers along each grid axis
+        int8_t cls;
     };
     struct Contact {
         uint64_t key;  // creation serials of the pair, earlier one high
         Collider* a;
         Collider* b;
+    };
+    // A uniform grid over the two world axes the colliders spread most on; what lies beyond it falls in
+    // its border cells.
+    struct Grid {
+        int u = 0, v = 2;
+        float cell = 1, inv = 1;
+        float u0 = 0, v0 = 0;
+        int nu = 1, nv = 1;
+        bool operator==(const Grid&) const = default;
+    };
+    // The separating axes of a pair tested on the last step, the earlier-made collider first unless flipped.
+    struct Tested {
+        uint64_t key;
+        bool flipped;
+        bool used;
+        PairAxes axes;
     };
     enum class Kind { Enter, Stay, Exit };
     struct Event {
@@ -85,9 +103,15 @@ private:
     void Integrate(float dt);
     void Refresh();
     bool Poll(Collider& c, bool all);
-    void Sort();
+    void Layout();
+    void Place(Collider& c);
+    void Unplace(Collider& c);
+    void Replace(Collider& c);
+    void Scan(Collider& m, const std::vector<Entry>& entries, int u, int v);
     void FindPairs();
+    static const SolidBox& Solid(const Collider& c);
     void TestPair(Collider& a, Collider& b);
+    bool Touching(const Collider& p, const Collider& q);
     void UpdateContacts();
     void Deliver();
     void Send(Collider& self, Collider& other, Kind kind);
@@ -100,19 +124,22 @@ private:
     std::vector<Collider*> colliders_;  // by creation serial
     std::vector<Rigidbody*> bodies_;
     std::vector<Contact> contacts_;  // by key
+    std::vector<Tested> tested_;
 
-    // The broad phase. Every registered collider is in the list of its class (trigger bit | body bit) or,
-    // while it takes part in nothing (not started, gone, a box of NaN), waiting.
-    std::vector<Entry> lists_[4];
-    float reach_[4] = {};  // the longest entry of each list along the axis
+    // The broad phase. Every registered collider is placed (in the grid cells its bounds cover, or among the
+    // large ones that cover too many) or, while it takes part in nothing (not started, gone, a box of NaN),
+    // waiting.
+    std::vector<Collider*> placed_;
+    Grid grid_;
+    std::vector<std::vector<Entry>> cells_{1};
+    std::vector<Entry> large_;
+    int stepsOnGrid_ = 0;
     std::vector<Collider*> waiting_;
     std::vector<Collider*> moved_;  // changed since the last contact pass: their pairs are tested again
     std::array<uint32_t, Layers::kCount> matrix_{};  // the layer rules the contacts were found under
     uint64_t seenParents_ = 0;                       // Object::ParentChanges() at the last step
     uint64_t seenBodies_ = 0;                        // bodies enabled or disabled by the last step
     bool bodyGone_ = false;                          // a body was destroyed, and has not left yet
-    int axis_ = 0;
-    int stepsOnAxis_ = 0;
 
     // The colliders of each layer in creation order, for queries; rebuilt when a collider comes or goes or
     // any object changes layer.
@@ -123,7 +150,10 @@ private:
     // Scratch of one step, kept to spare allocations.
     std::vector<Collider*> arrivals_;
     std::vector<Collider*> leavers_;
+    std::vector<Contact> kept_;
+    std::vector<Contact> fresh_;
     std::vector<Contact> found_;
+    std::vector<float> extents_;
     std::vector<Event> events_;
     std::vector<Component*> receivers_;
 };

@@ -300,27 +300,52 @@ TEST_F(PhysicsTest, CallbackDestroyingItsObjectStopsLaterMessages) {
     EXPECT_EQ(Step(), "");
 }
 
-TEST_F(PhysicsTest, BroadPhaseFindsEveryPairThatBruteForceFinds) {
+// A crowd of boxes at whole-number places up to `spread`, some on bodies that head off along the spread axes.
+struct CrowdCase {
+    const char* name;
+    Vec3 spread;
+    float speed;
+    int large;  // boxes about as big as the whole crowd
+    int steps;
+    size_t least;  // contacts on every step, so the comparison means something
+};
+
+class Crowd : public PhysicsTest, public ::testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(Crowd, BroadPhaseFindsEveryPairThatBruteForceFinds) {
+    const CrowdCase& crowd = GetParam();
     // Grid-aligned boxes share interval ends, where a sweep is most easily off by one.
     std::mt19937 rng(3);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    auto place = [&] {
+        return Vec3(pick(int(crowd.spread.x)), pick(int(crowd.spread.y)), pick(int(crowd.spread.z)));
+    };
+    auto heading = [&] {
+        Vec3 v(pick(3) - 1, pick(3) - 1, pick(3) - 1);
+        for (int i = 0; i < 3; ++i)
+            if (crowd.spread[i] <= 3) v[i] = 0;
+        return v * crowd.speed;
+    };
     std::vector<Collider*> all;
     for (int i = 0; i < 160; ++i) {
-        Object* o =
-            Box("b", Vec3(pick(12), pick(3), pick(12)), Vec3(1 + pick(3), 1, 1 + pick(2)), pick(3) == 0);
+        Object* o = Box("b", place(), Vec3(1 + pick(3), 1, 1 + pick(2)), pick(3) == 0);
         if (pick(4) == 0) o->transform().SetLocalEuler(Vec3(0, 15.0f * pick(6), 0));
-        if (pick(3) == 0) Body(o, Vec3(pick(3) - 1, 0, pick(3) - 1) * 20.0f);
+        if (pick(3) == 0) Body(o, heading());
         if (pick(5) == 0) Box("part", Vec3(0.5f, 0, 0), Vec3(1), pick(2) == 0, o);
         o->SetLayer(pick(3));
+    }
+    for (int i = 0; i < crowd.large; ++i) {
+        Object* o = Box("large", place(), crowd.spread * (0.5f + 0.25f * float(pick(3))), pick(2) == 0);
+        Body(o, i % 2 ? heading() : Vec3(0));
     }
     world.layers.SetCollide(1, 2, false);
     for (Collider* c : world.FindComponents<Collider>()) all.push_back(c);
     world.Step(0);
     Physics& physics = Physics::Of(world);
-    for (int step = 0; step < 12; ++step) {
+    for (int step = 0; step < crowd.steps; ++step) {
         // From the fourth step on, a few colliders change without moving: what the broad phase kept of a
         // resting collider must not outlive the change.
-        for (int n = 0; step >= 3 && n < 6; ++n) {
+        for (int n = 0; step >= 3 && step < 12 && n < 6; ++n) {
             Collider& c = *all[size_t(pick(int(all.size())))];
             switch (pick(6)) {
                 case 0:
@@ -355,10 +380,20 @@ TEST_F(PhysicsTest, BroadPhaseFindsEveryPairThatBruteForceFinds) {
                              world.layers.Collide(a.GetObject().Layer(), b.GetObject().Layer());
                 expected += rules && qe::Overlaps(a.Box(), b.Box());
             }
-        ASSERT_GT(expected, 10u);
+        ASSERT_GE(expected, crowd.least) << "step " << step;
         EXPECT_EQ(physics.ContactCount(), expected) << "step " << step;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, Crowd,
+    ::testing::Values(CrowdCase{"Lot", Vec3(12, 3, 12), 20, 0, 12, 10},
+                      // Standing up: the broad phase must not assume the ground plane.
+                      CrowdCase{"Wall", Vec3(3, 12, 12), 20, 0, 12, 10},
+                      // Large boxes over most cells, and bodies that leave the crowd far behind and pass
+                      // the times the broad phase refits itself to where everything is.
+                      CrowdCase{"Scattered", Vec3(16, 3, 16), 20, 4, 70, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Two resting colliders, then a change that moves neither; `contact` is whether they touch after it.
 struct RestingCase {
@@ -499,6 +534,38 @@ TEST_F(PhysicsTest, SkewedBoxMatchesItsLocalSpace) {
                 << "ray up at " << x << ", " << z;
         }
     EXPECT_GT(inside, 20);
+}
+
+TEST(PairAxes, AnswersAsTheFullTestWhileTheBoxesSlide) {
+    // Turned, skewed and flat boxes near touching, where a stale or missing axis changes the answer.
+    std::mt19937 rng(5);
+    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto box = [&](Vec3 at) {
+        bool skewed = rng() % 3 == 0;
+        qe::Mat4 m = qe::TRS(at, qe::FromEuler(Vec3(uni(-30, 30), uni(0, 360), 0)),
+                             skewed ? Vec3(2, 1, 0.5f) : Vec3(1));
+        if (skewed) m = m * qe::TRS(Vec3(0), qe::FromEuler(Vec3(0, 40, 0)), Vec3(1));
+        Vec3 size(uni(0.5f, 3), rng() % 4 == 0 ? 0 : uni(0.5f, 2), uni(0.5f, 4));
+        return qe::SolidBox(qe::WorldBox::From(m, Vec3(0), size));
+    };
+    int overlaps = 0, apart = 0;
+    for (int n = 0; n < 300; ++n) {
+        qe::SolidBox a = box(Vec3(0));
+        qe::SolidBox b = box(Vec3(uni(-3, 3), uni(-1, 1), uni(-3, 3)));
+        qe::PairAxes axes;
+        axes.Make(a, b);
+        Vec3 slide(uni(-0.2f, 0.2f), 0, uni(-0.2f, 0.2f));
+        for (int step = 0; step < 8; ++step, b.box.center += slide) {
+            ASSERT_TRUE(axes.Fits(a, b));
+            bool full = qe::Overlaps(a, b);
+            EXPECT_EQ(axes.Overlap(a, b), full) << "pair " << n << " step " << step;
+            (full ? overlaps : apart) += 1;
+        }
+        qe::SolidBox turned = box(b.box.center);
+        EXPECT_FALSE(axes.Fits(a, turned));
+    }
+    EXPECT_GT(overlaps, 200);
+    EXPECT_GT(apart, 200);
 }
 
 }  // namespace

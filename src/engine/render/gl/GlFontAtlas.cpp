@@ -26,6 +26,7 @@ GLuint GlFontAtlas::Texture() {
 }
 
 void GlFontAtlas::Restart() {
+    if (onRestart_) onRestart_();
     glyphs_.clear();
     penX_ = penY_ = 1;
     rowHeight_ = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // Glyph coverage bitmaps packed into one texture as text asks for them; starts over when it fills up.
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -27,6 +29,8 @@ public:
     GLuint Texture();
     /// Call once per frame before drawing text.
     void BeginFrame() { restartedThisFrame_ = false; }
+    /// Called just before the atlas starts over, while it still holds the glyphs asked for so far.
+    void OnRestart(std::function<void()> f) { onRestart_ = std::move(f); }
 
 private:
     void Restart();
@@ -35,6 +39,7 @@ private:
     std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool restartedThisFrame_ = false;
+    std::function<void()> onRestart_;
 };
 
 }  // namespace qe

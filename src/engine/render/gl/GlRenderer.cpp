@@ -845,6 +845,7 @@ void GlRenderer::Render(World& world) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     ui_->Draw(world, width, height);
+    passTimes_.uiDraws = ui_->DrawCalls();
     glBindVertexArray(0);
     lap(passTimes_.ui);
     if (++frames_ % 120 == 0) DropUnused();

@@ -40,6 +40,7 @@ struct PassTimes {
     size_t sceneTriangles =
         0;               ///< triangles sent for the 3D pass's meshes (after culling), counted every frame
     int sceneDraws = 0;  ///< their draw calls
+    int uiDraws = 0;     ///< the UI's draw calls
 };
 
 class GlRenderer : public Renderer {

@@ -60,6 +60,8 @@ bool GlUi::Init(bool gles, std::string* error) {
                               reinterpret_cast<void*>(attrs[i].offset));
     }
     glBindVertexArray(0);
+    // Glyphs waiting in batches are drawn before the atlas writes over them.
+    atlas_.OnRestart([this] { Submit(); });
     return true;
 }
 
@@ -86,47 +88,92 @@ GlUi::Vertex GlUi::Make(const DrawItem& item, Vec2 local, Vec2 uv, Mode mode, fl
 }
 
 void GlUi::Use(GLuint texture, const DrawItem& item) {
-    Vec4 clip = item.clipped ? Vec4(item.clip.x, item.clip.y, item.clip.width, item.clip.height) : Vec4(0);
-    if (texture == batchTexture_ && item.clipped == batchClipped_ && clip == batchClip_) return;
-    Flush();
-    batchTexture_ = texture;
-    batchClipped_ = item.clipped;
-    batchClip_ = clip;
+    Look look{texture, item.clipped,
+              item.clipped ? Vec4(item.clip.x, item.clip.y, item.clip.width, item.clip.height) : Vec4(0)};
+    if (look == pendingLook_) return;
+    Place();
+    pendingLook_ = look;
 }
 
 void GlUi::Quad(const DrawItem& item, const Vec2 (&c)[4], const Vec2 (&uv)[4], GLuint texture, Mode mode,
                 float radius) {
     Use(texture, item);
     const int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : order) batch_.push_back(Make(item, c[i], uv[i], mode, radius));
+    for (int i : order) pending_.push_back(Make(item, c[i], uv[i], mode, radius));
 }
 
 void GlUi::Triangle(const DrawItem& item, const Vec2 (&p)[3], const Vec2 (&uv)[3], GLuint texture,
                     Mode mode) {
     Use(texture, item);
-    for (int i = 0; i < 3; ++i) batch_.push_back(Make(item, p[i], uv[i], mode, 0));
+    for (int i = 0; i < 3; ++i) pending_.push_back(Make(item, p[i], uv[i], mode, 0));
 }
 
-void GlUi::Flush() {
-    if (batch_.empty()) return;
-    if (batchClipped_) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(GLint(std::floor(batchClip_.x)), GLint(std::floor(batchClip_.y)),
-                  GLsizei(std::ceil(batchClip_.z)), GLsizei(std::ceil(batchClip_.w)));
-    } else {
-        glDisable(GL_SCISSOR_TEST);
+void GlUi::Place() {
+    if (pending_.empty()) return;
+    Box box{pending_[0].pos, pending_[0].pos};
+    for (const Vertex& v : pending_) {
+        box.lo = glm::min(box.lo, v.pos);
+        box.hi = glm::max(box.hi, v.pos);
     }
-    GlProgram& p = batchTexture_ == renderer_.WhiteTexture() ? plain_ : program_;
-    if (current_ != &p) {
-        p.Use();
-        current_ = &p;
+    // Walk back over the batches drawn after the one this graphic could join, stopping at the first
+    // that overlaps it.
+    Batch* into = nullptr;
+    for (size_t i = batchCount_; i-- > 0;) {
+        Batch& b = batches_[i];
+        if (b.look == pendingLook_) {
+            into = &b;
+            break;
+        }
+        if (b.bounds.Overlaps(box) &&
+            std::any_of(b.boxes.begin(), b.boxes.end(), [&](const Box& o) { return o.Overlaps(box); }))
+            break;
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.size()));
-    batch_.clear();
-    ++drawCalls_;
+    if (!into) {
+        if (batchCount_ == batches_.size()) batches_.emplace_back();
+        into = &batches_[batchCount_++];
+        into->look = pendingLook_;
+        into->vertices.clear();
+        into->boxes.clear();
+        into->bounds = box;
+    }
+    into->vertices.insert(into->vertices.end(), pending_.begin(), pending_.end());
+    into->boxes.push_back(box);
+    into->bounds.lo = glm::min(into->bounds.lo, box.lo);
+    into->bounds.hi = glm::max(into->bounds.hi, box.hi);
+    pending_.clear();
+}
+
+void GlUi::Submit() {
+    Place();
+    if (batchCount_ == 0) return;
+    upload_.clear();
+    for (size_t i = 0; i < batchCount_; ++i)
+        upload_.insert(upload_.end(), batches_[i].vertices.begin(), batches_[i].vertices.end());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(upload_.size() * sizeof(Vertex)), upload_.data(),
+                 GL_STREAM_DRAW);
+    GLint first = 0;
+    for (size_t i = 0; i < batchCount_; ++i) {
+        const Batch& b = batches_[i];
+        const Look& look = b.look;
+        if (look.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(GLint(std::floor(look.clip.x)), GLint(std::floor(look.clip.y)),
+                      GLsizei(std::ceil(look.clip.z)), GLsizei(std::ceil(look.clip.w)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        GlProgram& p = look.texture == renderer_.WhiteTexture() ? plain_ : program_;
+        if (current_ != &p) {
+            p.Use();
+            current_ = &p;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, look.texture);
+        glDrawArrays(GL_TRIANGLES, first, GLsizei(b.vertices.size()));
+        first += GLint(b.vertices.size());
+        ++drawCalls_;
+    }
+    batchCount_ = 0;
 }
 
 void GlUi::DrawImage(const Image& image, const DrawItem& item) {
@@ -279,7 +326,7 @@ void GlUi::Draw(World& world, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    batchTexture_ = 0;
+    pendingLook_ = {};
     drawCalls_ = 0;
     for (const DrawItem& item : items) {
         if (item.color.a <= 0) continue;
@@ -289,8 +336,9 @@ void GlUi::Draw(World& world, int width, int height) {
             DrawImage(*img, item);
         else if (auto* raw = dynamic_cast<const RawImage*>(item.graphic))
             DrawRawImage(*raw, item);
+        Place();
     }
-    Flush();
+    Submit();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
 }

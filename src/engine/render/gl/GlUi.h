@@ -31,6 +31,8 @@ public:
     bool Init(bool gles, std::string* error);
     /// Draws every canvas of `world` into the bound framebuffer of `width` x `height` pixels.
     void Draw(World& world, int width, int height);
+    /// Draw calls the last Draw made.
+    int DrawCalls() const { return drawCalls_; }
 
 private:
     enum Mode { kColor = 0, kGlyph = 1, kGrey = 2 };
@@ -52,7 +54,10 @@ private:
                   Mode mode);
     void Use(GLuint texture, const DrawItem& item);
     Vertex Make(const DrawItem& item, Vec2 local, Vec2 uv, Mode mode, float radius) const;
-    void Flush();
+    /// Files the current item's vertices into the earliest batch of its look it can join.
+    void Place();
+    /// Draws every batch, in order, and empties them.
+    void Submit();
     void DrawSliced(const DrawItem& item, const SpriteImage& sprite, GLuint texture, Mode mode);
     const SpriteImage& Sprite(const std::string& key);
     /// Greyed out when the graphic's material file asks for the "grey" effect.
@@ -64,10 +69,33 @@ private:
     GlProgram* current_ = nullptr;
     GlFontAtlas atlas_;
     GLuint vao_ = 0, vbo_ = 0;
-    std::vector<Vertex> batch_;
-    GLuint batchTexture_ = 0;
-    bool batchClipped_ = false;
-    Vec4 batchClip_{0, 0, 0, 0};
+    // What the graphics ask for, grouped by look (texture and clip). A graphic may join an earlier batch of
+    // its look when nothing drawn in between overlaps it: blending order only shows where pixels overlap.
+    struct Look {
+        GLuint texture = 0;
+        bool clipped = false;
+        Vec4 clip{0, 0, 0, 0};
+        bool operator==(const Look& o) const {
+            return texture == o.texture && clipped == o.clipped && clip == o.clip;
+        }
+    };
+    struct Box {
+        Vec2 lo, hi;
+        bool Overlaps(const Box& o) const {
+            return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
+        }
+    };
+    struct Batch {
+        Look look;
+        std::vector<Vertex> vertices;
+        std::vector<Box> boxes;  // one per graphic in it
+        Box bounds;
+    };
+    std::vector<Vertex> pending_;  // the graphic being drawn
+    Look pendingLook_;
+    std::vector<Batch> batches_;
+    size_t batchCount_ = 0;  // batches_ in use this frame (the rest keep their storage)
+    std::vector<Vertex> upload_;
     std::unordered_map<std::string, SpriteImage> sprites_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> rawTextures_;
     std::unordered_map<std::string, std::shared_ptr<Material>> materials_;

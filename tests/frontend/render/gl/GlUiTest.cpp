@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TempAssets.h"
 #include "engine/core/World.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -53,12 +55,23 @@ protected:
         return img;
     }
 
+    qe::RawImage* Picture(Vec2 pos, Vec2 size, std::shared_ptr<qe::Texture> texture) {
+        qe::Object* o = canvas->CreateChild("Picture");
+        auto* rt = o->AddComponent<qe::RectTransform>();
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(pos);
+        auto* raw = o->AddComponent<qe::RawImage>();
+        raw->liveTexture = std::move(texture);
+        return raw;
+    }
+
     void Draw() {
         qe::GlRenderer renderer(*context);
         std::string error;
         ASSERT_TRUE(renderer.Init(&error)) << error;
         world.Step(1.0f / 60);
         renderer.Render(world);
+        uiDraws = renderer.LastPassTimes().uiDraws;
         int w = 0, h = 0;
         pixels = renderer.ReadPixels(&w, &h);
         ASSERT_EQ(w, kW);
@@ -85,6 +98,7 @@ protected:
     qe::World world;
     qe::Object* canvas = nullptr;
     std::vector<uint8_t> pixels;
+    int uiDraws = 0;
 };
 
 qe::GlContext* GlUiTest::context = nullptr;
@@ -127,6 +141,45 @@ TEST_F(GlUiTest, ImagesFillsCornersGreyAndGroupAlpha) {
         {"empty canvas", {{0, -500}, kBlack}},
     };
     for (const auto& c : cases) Check(c.probe, c.what);
+}
+
+// Plain boxes share a draw call across pictures that do not overlap them, never across one that does.
+TEST_F(GlUiTest, BatchedGraphicsKeepTheirOrderWhereTheyOverlap) {
+    Box(canvas, {-200, 300}, {100, 100}, {1, 0, 0, 1});
+    Picture({-150, 300}, {100, 100},
+            qe::Texture::Solid(4, 4, 0x00ff00ff));       // green, over the red box's right half
+    Box(canvas, {-100, 300}, {100, 100}, {0, 0, 1, 1});  // blue, over the picture's right half
+    Box(canvas, {200, 300}, {100, 100}, {1, 1, 0, 1});   // yellow, far from the picture
+    Picture({200, 0}, {100, 100}, qe::Texture::Solid(4, 4, 0x00ff00ff));
+    Box(canvas, {200, 0}, {60, 60}, {1, 0, 1, 1});  // magenta, inside the second picture
+    Draw();
+
+    const struct {
+        const char* what;
+        Probe probe;
+    } cases[] = {
+        {"first box", {{-230, 300}, {1, 0, 0, 1}}},
+        {"picture over the first box", {{-175, 300}, {0, 1, 0, 1}}},
+        {"box over the picture", {{-125, 300}, {0, 0, 1, 1}}},
+        {"box beside", {{200, 300}, {1, 1, 0, 1}}},
+        {"box inside a picture", {{200, 0}, {1, 0, 1, 1}}},
+        {"picture around it", {{240, 0}, {0, 1, 0, 1}}},
+    };
+    for (const auto& c : cases) Check(c.probe, c.what);
+}
+
+TEST_F(GlUiTest, GraphicsApartShareDrawCalls) {
+    auto icon = qe::Texture::Solid(4, 4, 0x00ff00ff);
+    for (float x : {-200.0f, 200.0f}) {  // two buttons, each a box with an icon on it
+        Box(canvas, {x, 0}, {100, 100}, {1, 0, 0, 1});
+        Picture({x, 0}, {50, 50}, icon);
+    }
+    Draw();
+    EXPECT_EQ(uiDraws, 2);  // the boxes, then the icons
+    for (float x : {-200.0f, 200.0f}) {
+        Check({{x, 0}, {0, 1, 0, 1}}, "icon");
+        Check({{x + 40, 0}, {1, 0, 0, 1}}, "box");
+    }
 }
 
 }  // namespace
