@@ -385,6 +385,10 @@ void Physics::FindPairs() {
     std::erase_if(tested_, [](const Tested& t) { return !t.used; });
     for (Tested& t : tested_) t.used = false;
     std::ranges::sort(fresh_, {}, &Contact::key);
+    if (fresh_.empty()) {
+        found_.swap(kept_);
+        return;
+    }
     found_.resize(kept_.size() + fresh_.size());
     std::merge(kept_.begin(), kept_.end(), fresh_.begin(), fresh_.end(), found_.begin(),
                [](const Contact& a, const Contact& b) { return a.key < b.key; });
@@ -487,10 +491,9 @@ void Physics::Send(Collider& self, Collider& other, Kind kind) {
         self.hearersSeen_ = Object::ComponentChanges();
         self.hearersBody_ = body;
     }
-    if (self.hearers_.empty()) return;
-    // A copy, so nothing a callback does can change the list under the loop.
-    receivers_.assign(self.hearers_.begin(), self.hearers_.end());
-    for (Component* c : receivers_) {
+    // Only a later message to this collider rebuilds the list, and callbacks send none: it stands while they
+    // run.
+    for (Component* c : self.hearers_) {
         if (!other.IsAlive() || !c->IsAlive() || !c->GetObject().ActiveInHierarchy()) continue;
         switch (kind) {
             case Kind::Enter:

@@ -155,7 +155,6 @@ private:
     std::vector<Contact> found_;
     std::vector<float> extents_;
     std::vector<Event> events_;
-    std::vector<Component*> receivers_;
 };
 
 }  // namespace qe
