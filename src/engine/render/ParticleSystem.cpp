@@ -70,6 +70,7 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count <= 0) return;
     bool world = space == SimulationSpace::World;
     Mat4 toWorld = world ? transform().LocalToWorld() : Mat4(1);
     Quat rot = world ? transform().Rotation() : Quat(1, 0, 0, 0);
