@@ -71,6 +71,8 @@ float ParticleSystem::Random01() {
 
 void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
+    // Trails start on every car that drives off: room for a full store at once, not grown by doubling.
+    if (particles_.capacity() == 0) particles_.reserve(size_t(std::clamp(maxParticles, 1, 1024)));
     bool world = space == SimulationSpace::World;
     Mat4 toWorld = world ? transform().LocalToWorld() : Mat4(1);
     Quat rot = world ? transform().Rotation() : Quat(1, 0, 0, 0);
