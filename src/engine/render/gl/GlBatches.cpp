@@ -60,7 +60,9 @@ uint64_t GlBatches::SignatureOf(const std::vector<const MeshDraw*>& draws) const
 
 GlBatches::~GlBatches() {
     for (auto& [k, s] : slots_) Release(s.batch);
+    for (auto& [k, s] : moving_) Release(s.batch);
     Release(casters_);
+    Release(movingCasters_);
 }
 
 void GlBatches::Release(Batch& b) {
@@ -139,6 +141,37 @@ void GlBatches::Update(const std::vector<MeshDraw>& opaque, const std::vector<Me
         casterSlot_.signature = sig;
     }
     for (const MeshDraw* d : still) held_.push_back(d->mesh);
+
+    order.clear();
+    groups.clear();
+    for (const MeshDraw* d : loose_) {
+        uint64_t look = LookOf(*d);
+        auto& g = groups[look];
+        if (g.empty()) order.push_back(look);
+        g.push_back(d);
+    }
+    movingDrawn_.clear();
+    for (uint64_t look : order) {
+        const auto& draws = groups[look];
+        Slot& slot = moving_[look];
+        const Material& m = *draws.front()->material;
+        slot.batch.texture = m.texture;
+        slot.batch.tiling = m.tiling;
+        slot.batch.lit = m.lit;
+        slot.batch.receiveShadows = draws.front()->receiveShadows;
+        Fill(slot.batch, draws, false);
+        slot.frame = frame_;
+        movingDrawn_.push_back(&slot.batch);
+    }
+    for (auto it = moving_.begin(); it != moving_.end();) {
+        if (it->second.frame < frame_ - 60) {
+            Release(it->second.batch);
+            it = moving_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!looseCasters_.empty() || movingCasters_.count > 0) Fill(movingCasters_, looseCasters_, true);
 
     // Forget what has not been seen for a while.
     if (frame_ % 120 == 0)

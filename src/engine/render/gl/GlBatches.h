@@ -61,6 +61,10 @@ public:
     const std::vector<const MeshDraw*>& Loose() const { return loose_; }
     const Batch* CasterBatch() const { return casters_.count > 0 ? &casters_ : nullptr; }
     const std::vector<const MeshDraw*>& LooseCasters() const { return looseCasters_; }
+    /// The loose draws of this frame merged per look, and the loose casters into one depth-only buffer:
+    /// what moves costs a draw call per look, not one per part.
+    const std::vector<Batch*>& Moving() const { return movingDrawn_; }
+    const Batch* MovingCasters() const { return movingCasters_.count > 0 ? &movingCasters_ : nullptr; }
     /// Changes whenever the batched casters do.
     uint64_t CasterSignature() const { return casterSlot_.signature; }
     /// Changes whenever the drawn batches or what they hold do.
@@ -94,6 +98,9 @@ private:
     std::vector<Batch*> drawn_;
     std::vector<const MeshDraw*> loose_;
     std::vector<const MeshDraw*> looseCasters_;
+    std::unordered_map<uint64_t, Slot> moving_;  // by look
+    std::vector<Batch*> movingDrawn_;
+    Batch movingCasters_;
     std::vector<float> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<std::shared_ptr<const MeshData>> held_;  // keeps batched meshes' addresses unique

@@ -413,11 +413,10 @@ void GlRenderer::DrawShadows(const RenderList& list, const Mat4& lightViewProj) 
             glBlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1,
                               GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        for (const MeshDraw* d : batches_.LooseCasters()) {
-            const GpuMesh& g = MeshFor(quality_.coarseMeshes ? CoarseMesh(d->mesh) : d->mesh);
-            depth_.Set("uModel", d->model);
-            glBindVertexArray(g.vao);
-            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        if (const GlBatches::Batch* b = batches_.MovingCasters()) {
+            depth_.Set("uModel", Mat4(1));
+            glBindVertexArray(b->vao);
+            glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
         }
         moved_ = now;
         movedValid_ = true;
@@ -441,10 +440,11 @@ GlProgram& GlRenderer::UseMesh(bool textured) {
     return p;
 }
 
-void GlRenderer::DrawBatches(const Mat4& viewProj, const Mat4& cull) {
+void GlRenderer::DrawBatches(const std::vector<GlBatches::Batch*>& batches, const Mat4& viewProj,
+                             const Mat4& cull) {
     const glm::mat3 identity(1);
     std::array<Vec4, 6> planes = FrustumPlanes(cull);
-    for (const GlBatches::Batch* b : batches_.Batches()) {
+    for (const GlBatches::Batch* b : batches) {
         GlProgram& p = UseMesh(b->texture != nullptr);
         p.Set("uViewProj", viewProj);
         glUniformMatrix3fv(p.Location("uNormalMat"), 1, GL_FALSE, &identity[0][0]);
@@ -507,7 +507,7 @@ void GlRenderer::DrawKeptBatches(const CameraView& view, const RenderList& list,
         glDisable(GL_SCISSOR_TEST);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? stillShadowTex_ : shadowShown_);
-        DrawBatches(viewProj, viewProj);
+        DrawBatches(batches_.Batches(), viewProj, viewProj);
         keptKey_ = key;
     }
     // A rounded view may reach a pixel past the target, which a copy must not.
@@ -541,7 +541,7 @@ void GlRenderer::DrawKeptBatches(const CameraView& view, const RenderList& list,
         stretch[3][0] = sx.y;
         stretch[1][1] = sy.x;
         stretch[3][1] = sy.y;
-        DrawBatches(viewProj, stretch * viewProj);
+        DrawBatches(batches_.Batches(), viewProj, stretch * viewProj);
     }
     glDisable(GL_SCISSOR_TEST);
 }
@@ -736,8 +736,8 @@ void GlRenderer::DrawView(const CameraView& view, const RenderList& list, const 
         if (kept)
             DrawKeptBatches(view, list, viewProj, lightViewProj, {x, y, w, h}, shadows);
         else
-            DrawBatches(viewProj, viewProj);
-        DrawMeshes(batches_.Loose(), viewProj);
+            DrawBatches(batches_.Batches(), viewProj, viewProj);
+        DrawBatches(batches_.Moving(), viewProj, viewProj);
     } else {
         transparent_.clear();
         for (const MeshDraw& d : view.opaque) transparent_.push_back(&d);

@@ -92,7 +92,7 @@ private:
                   float scale, bool batched);
     void DrawMeshes(const std::vector<const MeshDraw*>& draws, const Mat4& viewProj);
     /// Chunks outside `cull`'s frustum are left out.
-    void DrawBatches(const Mat4& viewProj, const Mat4& cull);
+    void DrawBatches(const std::vector<GlBatches::Batch*>& batches, const Mat4& viewProj, const Mat4& cull);
     struct PixelRect {
         int x = 0, y = 0, w = 0, h = 0;
     };
