@@ -84,6 +84,30 @@ TEST_F(GlBatchesTest, AWideDrawTakesAChunkOfItsOwnAndLeavesTheSquareSmall) {
     EXPECT_NEAR(b.chunks[1].hi.x - b.chunks[1].lo.x, 40, 1e-4f);
 }
 
+TEST_F(GlBatchesTest, MovingDrawsMergePerLookEveryFrame) {
+    Add(PrimitiveType::Box, {0, 0, 0});
+    Add(PrimitiveType::Box, {3, 0, 0});
+    Add(PrimitiveType::Box, {6, 0, 0});
+    draws[2].material = qe::Material::Colored({0, 0, 1, 1});  // another colour, the same look
+    Add(PrimitiveType::Box, {9, 0, 0});
+    auto unlit = std::make_shared<qe::Material>(*material);
+    unlit->lit = false;
+    draws[3].material = unlit;
+    for (int frame = 0; frame < 3; ++frame) {
+        for (qe::MeshDraw& d : draws) d.model = glm::translate(d.model, Vec3(0.5f, 0, 0));
+        batches.Update(draws, draws, {});
+        EXPECT_TRUE(batches.Batches().empty());
+        ASSERT_EQ(batches.Loose().size(), 4u);
+        ASSERT_EQ(batches.Moving().size(), 2u) << "lit and unlit";
+        EXPECT_EQ(batches.Moving()[0]->count, 3 * 36);
+        EXPECT_EQ(batches.Moving()[1]->count, 36);
+        ASSERT_TRUE(batches.MovingCasters());
+        EXPECT_EQ(batches.MovingCasters()->count, 4 * 36);
+        EXPECT_NEAR(batches.MovingCasters()->chunks.front().lo.x, 0.5f * float(frame + 1) - 0.5f, 1e-5f)
+            << "in this frame's place";
+    }
+}
+
 TEST_F(GlBatchesTest, BottomsAreLeftOutOnlyBelowTheGivenHeight) {
     Add(PrimitiveType::Box, {0, 0, 0});       // bottom at 0
     Add(PrimitiveType::Box, {0, 3, 0});       // bottom at 3
