@@ -23,6 +23,16 @@ void Transform::RefreshWorld() const {
     worldValid_ = true;
 }
 
+const Mat4& Transform::WorldToLocal() const {
+    const Mat4& toWorld = LocalToWorld();
+    if (!inverse_) inverse_ = std::make_unique<Inverse>();
+    if (inverse_->stamp != worldStamp_) {
+        inverse_->matrix = glm::inverse(toWorld);
+        inverse_->stamp = worldStamp_;
+    }
+    return inverse_->matrix;
+}
+
 void Transform::Changed() {
     // Stale below means stale all the way down, and the watchers there already heard of it.
     if (!worldValid_) return;

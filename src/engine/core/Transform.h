@@ -2,6 +2,7 @@
 // Position, rotation and scale of one object, local to its parent; world values are derived on demand and
 // cached until this object or an ancestor moves.
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Math.h"
 
@@ -60,7 +61,8 @@ public:
         Refresh();
         return localToWorld_;
     }
-    Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    /// Kept until the world values change: the parents of moving bodies are asked every physics step.
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
     Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1)); }
     Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
@@ -107,6 +109,11 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 lossyScale_{1, 1, 1};
     mutable uint64_t worldStamp_ = 0;
+    struct Inverse {
+        Mat4 matrix;
+        uint64_t stamp = 0;  // worldStamp_ it was worked out from
+    };
+    mutable std::unique_ptr<Inverse> inverse_;  // made for the few transforms asked
     void* watcher_ = nullptr;
     inline static WatchHook sWatchHook = nullptr;
 };

@@ -166,16 +166,22 @@ void World::Register(Component& c) {
         callbackLists_[i].push_back(&c);
     }
     for (TypeList& t : typeLists_)
-        if (t.matches(&c)) t.items.push_back(&c);
+        if (t.Matches(c)) t.items.push_back(&c);
+}
+
+bool World::TypeList::Matches(const Component& c) {
+    auto [it, fresh] = verdicts.try_emplace(&typeid(c), false);
+    if (fresh) it->second = matches(&c);
+    return it->second;
 }
 
 const std::vector<Component*>& World::ComponentsOfType(std::type_index type,
                                                        bool (*matches)(const Component*)) const {
     for (const TypeList& t : typeLists_)
         if (t.type == type) return t.items;
-    TypeList& t = typeLists_.emplace_back(TypeList{type, matches, {}});
+    TypeList& t = typeLists_.emplace_back(TypeList{type, matches, {}, {}});
     for (Component* c : components_)
-        if (c && matches(c)) t.items.push_back(c);
+        if (c && t.Matches(*c)) t.items.push_back(c);
     return t.items;
 }
 
@@ -335,9 +341,15 @@ std::shared_ptr<RoutineState> World::Launch(Component& owner, Routine r) {
 
 void World::ResumeRoutines(bool physics) {
     size_t n = routines_.size();
+    size_t ended = 0;
     for (size_t i = 0; i < n; ++i) {
-        auto st = routines_[i];  // a copy: resuming may grow the list
-        if (st->finished || st->stopped || !st->leaf) continue;
+        // The list only grows until the sweep below, so the state outlives its resumption.
+        RoutineState* st = routines_[i].get();
+        if (st->finished || st->stopped) {
+            ++ended;
+            continue;
+        }
+        if (!st->leaf) continue;
         bool ready = false;
         switch (st->wait) {
             case WaitKind::PhysicsStep:
@@ -360,9 +372,13 @@ void World::ResumeRoutines(bool physics) {
         st->running = true;
         st->leaf.resume();
         st->running = false;
-        if (st->finished || st->stopped) st->DestroyFrames();
+        if (st->finished || st->stopped) {
+            st->DestroyFrames();
+            ++ended;
+        }
     }
-    std::erase_if(routines_, [](auto& s) { return s->finished || s->stopped; });
+    // Those stopped from outside during the pass go at a later one.
+    if (ended > 0) std::erase_if(routines_, [](auto& s) { return s->finished || s->stopped; });
 }
 
 void World::FlushDestroys() {

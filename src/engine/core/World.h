@@ -11,6 +11,7 @@
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -94,6 +95,9 @@ public:
     T* FindComponent() const;
     template <class T>
     std::vector<T*> FindComponents() const;
+    /// The first active T (in creation order) that `pick` accepts, found without building a list.
+    template <class T, class F>
+    T* FindComponent(F&& pick) const;
 
     // Scenes.
     using SceneBuilder = std::function<bool(World&, const std::string& name)>;
@@ -135,6 +139,10 @@ private:
         std::type_index type;
         bool (*matches)(const Component*);
         std::vector<Component*> items;  // creation order
+        // The answer of `matches` for each dynamic type met, so a cast is made once per type, not per
+        // component.
+        std::unordered_map<const std::type_info*, bool> verdicts;
+        bool Matches(const Component& c);
     };
     const std::vector<Component*>& ComponentsOfType(std::type_index type,
                                                     bool (*matches)(const Component*)) const;
@@ -191,6 +199,16 @@ T* World::FindComponent() const {
     auto matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     for (Component* c : ComponentsOfType(typeid(T), matches))
         if (c->IsAlive() && c->GetObject().ActiveInHierarchy()) return static_cast<T*>(c);
+    return nullptr;
+}
+
+template <class T, class F>
+T* World::FindComponent(F&& pick) const {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    for (Component* c : ComponentsOfType(typeid(T), matches))
+        if (c->IsAlive() && c->GetObject().ActiveInHierarchy() && pick(*static_cast<T*>(c)))
+            return static_cast<T*>(c);
     return nullptr;
 }
 

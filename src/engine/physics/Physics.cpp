@@ -381,6 +381,9 @@ void Physics::FindPairs() {
     }
     for (Collider* m : moved_) m->moved_ = false;
     moved_.clear();
+    // A pair not tested this step is likely to have parted or come to rest.
+    std::erase_if(tested_, [](const Tested& t) { return !t.used; });
+    for (Tested& t : tested_) t.used = false;
     std::ranges::sort(fresh_, {}, &Contact::key);
     found_.resize(kept_.size() + fresh_.size());
     std::merge(kept_.begin(), kept_.end(), fresh_.begin(), fresh_.end(), found_.begin(),
@@ -410,11 +413,27 @@ const SolidBox& Physics::Solid(const Collider& c) {
     return c.box_;
 }
 
+bool Physics::Touching(const Collider& p, const Collider& q) {
+    const SolidBox& a = Solid(p);
+    const SolidBox& b = Solid(q);
+    bool flipped = q.serial_ < p.serial_;
+    uint64_t key = flipped ? PairKey(q.serial_, p.serial_) : PairKey(p.serial_, q.serial_);
+    for (Tested& t : tested_)
+        if (t.key == key && t.flipped == flipped) {
+            if (!t.axes.Fits(a, b)) t.axes.Make(a, b);
+            t.used = true;
+            return t.axes.Overlap(a, b);
+        }
+    tested_.push_back({key, flipped, true, {}});
+    tested_.back().axes.Make(a, b);
+    return tested_.back().axes.Overlap(a, b);
+}
+
 void Physics::TestPair(Collider& p, Collider& q) {
     if (p.proxyBody_ && p.proxyBody_ == q.proxyBody_) return;
     if (!q.IsActiveAndEnabled()) return;  // destroyed while resting
     if (!world_.layers.Collide(p.layer_, q.layer_)) return;
-    if (!Overlaps(Solid(p), Solid(q))) return;
+    if (!Touching(p, q)) return;
     Collider* a = &p;
     Collider* b = &q;
     if (b->serial_ < a->serial_) std::swap(a, b);

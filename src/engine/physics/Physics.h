@@ -80,6 +80,13 @@ private:
         int nu = 1, nv = 1;
         bool operator==(const Grid&) const = default;
     };
+    // The separating axes of a pair tested on the last step, the earlier-made collider first unless flipped.
+    struct Tested {
+        uint64_t key;
+        bool flipped;
+        bool used;
+        PairAxes axes;
+    };
     enum class Kind { Enter, Stay, Exit };
     struct Event {
         Kind kind;
@@ -104,6 +111,7 @@ private:
     void FindPairs();
     static const SolidBox& Solid(const Collider& c);
     void TestPair(Collider& a, Collider& b);
+    bool Touching(const Collider& p, const Collider& q);
     void UpdateContacts();
     void Deliver();
     void Send(Collider& self, Collider& other, Kind kind);
@@ -116,6 +124,7 @@ private:
     std::vector<Collider*> colliders_;  // by creation serial
     std::vector<Rigidbody*> bodies_;
     std::vector<Contact> contacts_;  // by key
+    std::vector<Tested> tested_;
 
     // The broad phase. Every registered collider is placed (in the grid cells its bounds cover, or among the
     // large ones that cover too many) or, while it takes part in nothing (not started, gone, a box of NaN),

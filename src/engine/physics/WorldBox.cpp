@@ -1,6 +1,7 @@
 #include "engine/physics/WorldBox.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace qe {
 
@@ -77,6 +78,40 @@ bool Overlaps(const SolidBox& a, const SolidBox& b) {
                 Apart(d, l, Radius(a.box, l), Radius(b.box, l)))
                 return false;
         }
+    return true;
+}
+
+void PairAxes::Make(const SolidBox& a, const SolidBox& b) {
+    // The same axes, reaches and sums as Overlaps works out, so the answers agree to the bit.
+    count_ = 0;
+    auto add = [&](const Vec3& l, float reach) {
+        axis_[count_] = l;
+        reach_[count_++] = reach;
+    };
+    for (int i = 0; i < 3; ++i) {
+        edgesA_[i] = a.box.axis[i];
+        edgesB_[i] = b.box.axis[i];
+    }
+    for (int i = 0; i < 3; ++i)
+        if (a.faceUsable[i]) add(a.face[i], a.faceRadius[i] + Radius(b.box, a.face[i]));
+    for (int i = 0; i < 3; ++i)
+        if (b.faceUsable[i]) add(b.face[i], Radius(a.box, b.face[i]) + b.faceRadius[i]);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            Vec3 l = glm::cross(a.box.axis[i], b.box.axis[j]);
+            if (Usable(l, a.axisLength2[i], b.axisLength2[j])) add(l, Radius(a.box, l) + Radius(b.box, l));
+        }
+}
+
+bool PairAxes::Fits(const SolidBox& a, const SolidBox& b) const {
+    return std::memcmp(edgesA_, a.box.axis, sizeof edgesA_) == 0 &&
+           std::memcmp(edgesB_, b.box.axis, sizeof edgesB_) == 0;
+}
+
+bool PairAxes::Overlap(const SolidBox& a, const SolidBox& b) const {
+    Vec3 d = b.box.center - a.box.center;
+    for (int k = 0; k < count_; ++k)
+        if (!(std::abs(glm::dot(d, axis_[k])) <= reach_[k])) return false;  // NaN separates too
     return true;
 }
 

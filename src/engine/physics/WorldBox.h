@@ -33,6 +33,23 @@ struct SolidBox {
     SolidBox() : SolidBox(WorldBox{}) {}
 };
 
+/// The separating-axis test of one ordered pair in two halves: the axes and the boxes' reach along them
+/// depend only on the half edges, so a pair whose boxes only slide is tested again without working them out.
+/// It answers exactly as Overlaps(a, b).
+struct PairAxes {
+    /// Works the axes out for `a` and `b` as they stand.
+    void Make(const SolidBox& a, const SolidBox& b);
+    /// True while `a` and `b` have the half edges the axes were made from.
+    bool Fits(const SolidBox& a, const SolidBox& b) const;
+    bool Overlap(const SolidBox& a, const SolidBox& b) const;
+
+private:
+    Vec3 edgesA_[3], edgesB_[3];
+    Vec3 axis_[15];
+    float reach_[15];
+    int count_ = 0;
+};
+
 struct RayBoxHit {
     float distance;
     Vec3 normal;  ///< unit normal of the face the ray enters through

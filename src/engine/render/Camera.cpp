@@ -10,9 +10,8 @@
 namespace qe {
 
 Camera* Camera::Main(const World& world) {
-    for (Camera* c : world.FindComponents<Camera>())
-        if (c->Enabled() && c->GetObject().CompareTag(kMainTag)) return c;
-    return nullptr;
+    return world.FindComponent<Camera>(
+        [](const Camera& c) { return c.Enabled() && c.GetObject().CompareTag(kMainTag); });
 }
 
 Vec3 Camera::Position() const {

@@ -70,10 +70,14 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count <= 0) return;
+    // Trails start on every car that drives off: room for a full store at once, not grown by doubling.
+    if (particles_.capacity() == 0) particles_.reserve(size_t(std::clamp(maxParticles, 1, 1024)));
     bool world = space == SimulationSpace::World;
     Mat4 toWorld = world ? transform().LocalToWorld() : Mat4(1);
     Quat rot = world ? transform().Rotation() : Quat(1, 0, 0, 0);
     float cosMax = std::cos(glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)));
+    float lifetime = std::max(startLifetime, 1e-3f);
     for (int i = 0; i < count && int(ParticleCount()) < maxParticles; ++i) {
         // Uniform over the spherical cap around +z.
         float z = Lerp(1, cosMax, Random01());
@@ -83,35 +87,40 @@ void ParticleSystem::Emit(int count) {
         Vec3 start = dir * (radius * std::sqrt(Random01()));
         float speed = startSpeed * (1 - speedRandomness * Random01());
         Particle p;
-        p.position = world ? Vec3(toWorld * Vec4(start, 1)) : start;
+        p.origin = world ? Vec3(toWorld * Vec4(start, 1)) : start;
         p.velocity = rot * dir * speed;
-        p.lifetime = std::max(startLifetime, 1e-3f);
+        p.born = clock_;
+        p.lifetime = lifetime;
         p.size = startSize;
         p.color = startColor;
+        if (ParticleCount() == 0) {
+            diesInOrder_ = true;
+            lastDeath_ = 0;
+        }
+        double death = clock_ + double(lifetime);
+        diesInOrder_ = diesInOrder_ && death >= lastDeath_;
+        lastDeath_ = std::max(lastDeath_, death);
         particles_.push_back(p);
     }
 }
 
+Vec3 ParticleSystem::Gravity() const {
+    return space == SimulationSpace::World ? gravity : glm::inverse(transform().Rotation()) * gravity;
+}
+
+Vec3 ParticleSystem::PositionOf(const Particle& p) const {
+    float t = AgeOf(p);
+    return p.origin + p.velocity * t + Gravity() * (0.5f * t * t);
+}
+
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
-    Vec3 g = space == SimulationSpace::World ? gravity : glm::inverse(transform().Rotation()) * gravity;
-    size_t dead = 0;
-    for (size_t i = head_; i < particles_.size(); ++i) {
-        Particle& p = particles_[i];
-        p.age += dt;
-        p.velocity += g * dt;
-        p.position += p.velocity * dt;
-        dead += p.age >= p.lifetime;
-    }
-    // Particles of one lifetime die in the order they were born: the dead ones lead, and are passed over
-    // until they make up half the store.
-    size_t lead = 0;
-    while (lead < dead && particles_[head_ + lead].age >= particles_[head_ + lead].lifetime) ++lead;
-    if (lead == dead) {
-        head_ += lead;
+    clock_ += double(dt);
+    auto dead = [this](const Particle& p) { return clock_ - p.born >= double(p.lifetime); };
+    if (diesInOrder_) {
+        while (head_ < particles_.size() && dead(particles_[head_])) ++head_;
     } else {
-        particles_.erase(std::remove_if(particles_.begin() + std::ptrdiff_t(head_), particles_.end(),
-                                        [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles_.erase(std::remove_if(particles_.begin() + std::ptrdiff_t(head_), particles_.end(), dead),
                          particles_.end());
     }
     if (head_ > 0 && head_ * 2 >= particles_.size()) {
@@ -140,12 +149,12 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
-    if (space == SimulationSpace::World) return p.position;
-    return transform().TransformPoint(p.position);
+    if (space == SimulationSpace::World) return PositionOf(p);
+    return transform().TransformPoint(PositionOf(p));
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
-    Color c = colorOverLife.Evaluate(p.age / p.lifetime);
+    Color c = colorOverLife.Evaluate(AgeOf(p) / p.lifetime);
     return {p.color.r * c.r, p.color.g * c.g, p.color.b * c.b, p.color.a * c.a};
 }
 

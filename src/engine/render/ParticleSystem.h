@@ -43,10 +43,12 @@ struct Burst {
     int count = 10;
 };
 
+/// A particle as it was born; where it is now follows from its age (the system's clock less `born`), so a
+/// frame touches only the particles born or dying in it.
 struct Particle {
-    Vec3 position{0, 0, 0};  ///< in the emitter's space (local or world)
-    Vec3 velocity{0, 0, 0};
-    float age = 0;
+    Vec3 origin{0, 0, 0};    ///< where it was born, in the emitter's space (local or world)
+    Vec3 velocity{0, 0, 0};  ///< at birth, in the same space
+    double born = 0;
     float lifetime = 1;
     float size = 1;  ///< start size; the drawn size follows `sizeOverLife`
     Color color;     ///< start colour; the drawn colour follows `colorOverLife`
@@ -82,6 +84,7 @@ public:
     void Clear() {
         particles_.clear();
         head_ = 0;
+        diesInOrder_ = true;
     }
     bool IsPlaying() const { return playing_; }
     /// Playing or still showing particles.
@@ -94,8 +97,12 @@ public:
     /// Advances the simulation; the frame step calls it with game delta.
     void Simulate(float dt);
 
+    float AgeOf(const Particle& p) const { return float(clock_ - p.born); }
+    /// In the emitter's space: the launch plus the fall under gravity since birth.
+    Vec3 PositionOf(const Particle& p) const;
+    Vec3 VelocityOf(const Particle& p) const { return p.velocity + Gravity() * AgeOf(p); }
     Vec3 WorldPosition(const Particle& p) const;
-    float SizeOf(const Particle& p) const { return p.size * sizeOverLife.Evaluate(p.age / p.lifetime); }
+    float SizeOf(const Particle& p) const { return p.size * sizeOverLife.Evaluate(AgeOf(p) / p.lifetime); }
     Color ColorOf(const Particle& p) const;
 
     void OnCreate() override;
@@ -105,9 +112,13 @@ public:
 private:
     void Emit(int count);
     float Random01();
+    Vec3 Gravity() const;  // in the emitter's space
 
     std::vector<Particle> particles_;  // the live ones from head_ on
     size_t head_ = 0;
+    double clock_ = 0;         // game time simulated so far
+    double lastDeath_ = 0;     // latest death among the live
+    bool diesInOrder_ = true;  // each particle dies no later than those born after it
     bool playing_ = false;
     float cycleTime_ = 0;
     float emitDebt_ = 0;

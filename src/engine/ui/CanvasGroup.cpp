@@ -29,6 +29,29 @@ bool CanvasGroup::AllowsInteraction(const Object& o) {
     return true;
 }
 
+bool GroupChain::AllowsInteraction(const Object& o) {
+    // Outside a world a tree can still be adopted under other groups: nothing is kept.
+    if (!o.InScene()) return CanvasGroup::AllowsInteraction(o);
+    if (!known_ || parents_ != Object::ParentChanges() || components_ != Object::ComponentChanges()) {
+        groups_.clear();
+        for (const Object* p = &o; p; p = p->Parent())
+            for (const auto& c : p->Components()) {
+                const Component& component = *c;
+                if (component.IsAlive() && SameType(typeid(component), typeid(CanvasGroup)))
+                    groups_.push_back(static_cast<const CanvasGroup*>(c.get()));
+            }
+        parents_ = Object::ParentChanges();
+        components_ = Object::ComponentChanges();
+        known_ = true;
+    }
+    for (const CanvasGroup* g : groups_) {
+        if (!g->IsAlive() || !g->Enabled()) continue;
+        if (!g->interactable) return false;
+        if (g->ignoreParentGroups) return true;
+    }
+    return true;
+}
+
 float CanvasGroup::AlphaOf(const Object& o) {
     float a = 1;
     for (const Object* p = &o; p; p = p->Parent()) {

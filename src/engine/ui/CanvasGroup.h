@@ -1,5 +1,8 @@
 #pragma once
 // Alpha and interaction for a whole subtree; nested groups multiply alpha and AND their flags.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 
 namespace qe {
@@ -20,6 +23,26 @@ public:
     static bool AllowsInteraction(const Object& o);
     /// Product of the alphas of the groups on `o` and above.
     static float AlphaOf(const Object& o);
+};
+
+/// The groups on an object and above it, found once and kept until a parent or a component changes anywhere;
+/// their flags are read as they stand. Buttons ask every frame. A copy starts afresh.
+class GroupChain {
+public:
+    GroupChain() = default;
+    GroupChain(const GroupChain&) {}
+    GroupChain& operator=(const GroupChain&) {
+        known_ = false;
+        return *this;
+    }
+    /// As CanvasGroup::AllowsInteraction.
+    bool AllowsInteraction(const Object& o);
+
+private:
+    std::vector<const CanvasGroup*> groups_;  // nearest first
+    uint64_t parents_ = 0;
+    uint64_t components_ = 0;
+    bool known_ = false;
 };
 
 /// Clips the drawing and the ray cast of everything below to this object's rectangle (a scroll view's

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -18,6 +19,14 @@ struct Node {
     RectTransform::Frame frame;  // this object as a parent
     GraphicContext context;
 };
+
+// Whether a component is a graphic, cast once for each type: the walk asks of every component it passes.
+Graphic* GraphicOf(Component& c) {
+    static std::unordered_map<const std::type_info*, bool> graphic;
+    auto [it, fresh] = graphic.try_emplace(&typeid(c), false);
+    if (fresh) it->second = dynamic_cast<Graphic*>(&c) != nullptr;
+    return it->second ? static_cast<Graphic*>(&c) : nullptr;
+}
 
 UIRect Intersect(const UIRect& a, const UIRect& b) {
     Vec2 lo = glm::max(a.Min(), b.Min());
@@ -69,7 +78,7 @@ void Visit(const Object& o, const Node& parent, bool isCanvas,
     }
     for (const auto& c : o.Components())
         if (c->IsAlive() && c->Enabled())
-            if (auto* g = dynamic_cast<Graphic*>(c.get())) visit(*g, ctx);
+            if (Graphic* g = GraphicOf(*c)) visit(*g, ctx);
     for (const auto& child : o.Children()) Visit(*child, node, false, visit);
 }
 

@@ -18,9 +18,7 @@ Object* EventSystem::Hit(Vec2 screen) const {
 }
 
 GameInputSurface* EventSystem::Surface() const {
-    for (GameInputSurface* s : world_.FindComponents<GameInputSurface>())
-        if (s->Enabled()) return s;
-    return nullptr;
+    return world_.FindComponent<GameInputSurface>([](const GameInputSurface& s) { return s.Enabled(); });
 }
 
 bool EventSystem::PointerOnUI(int id) const {

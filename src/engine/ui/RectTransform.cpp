@@ -83,7 +83,10 @@ void RectTransform::SetSizeDelta(Vec2 v) {
     Change([&] { sizeDelta_ = v; });
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
-    Change([&] { anchoredPosition_ = v; });
+    // Whatever the Transform was given meanwhile is overwritten: nothing to read back, one layout pass.
+    anchoredPosition_ = v;
+    written_ = Vec2(GetObject().transform().LocalPosition());
+    Settle();
 }
 
 void RectTransform::SetOffsetMin(Vec2 v) {

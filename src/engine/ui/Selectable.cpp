@@ -11,7 +11,7 @@ void Selectable::SetInteractable(bool on) {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && CanvasGroup::AllowsInteraction(GetObject());
+    return interactable_ && groups_.AllowsInteraction(GetObject());
 }
 
 Graphic* Selectable::Target() const {

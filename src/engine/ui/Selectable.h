@@ -1,6 +1,7 @@
 #pragma once
 // Pressable UI controls: an interactable flag, a colour tint on a target graphic, and the button.
 #include "engine/core/Ref.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Signal.h"
@@ -49,6 +50,7 @@ private:
     bool interactable_ = true;
     bool pressed_ = false;
     mutable OwnGraphic own_;
+    mutable GroupChain groups_;
 };
 
 /// Calls its click listeners in the order they were added, when interactable.

@@ -536,4 +536,36 @@ TEST_F(PhysicsTest, SkewedBoxMatchesItsLocalSpace) {
     EXPECT_GT(inside, 20);
 }
 
+TEST(PairAxes, AnswersAsTheFullTestWhileTheBoxesSlide) {
+    // Turned, skewed and flat boxes near touching, where a stale or missing axis changes the answer.
+    std::mt19937 rng(5);
+    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto box = [&](Vec3 at) {
+        bool skewed = rng() % 3 == 0;
+        qe::Mat4 m = qe::TRS(at, qe::FromEuler(Vec3(uni(-30, 30), uni(0, 360), 0)),
+                             skewed ? Vec3(2, 1, 0.5f) : Vec3(1));
+        if (skewed) m = m * qe::TRS(Vec3(0), qe::FromEuler(Vec3(0, 40, 0)), Vec3(1));
+        Vec3 size(uni(0.5f, 3), rng() % 4 == 0 ? 0 : uni(0.5f, 2), uni(0.5f, 4));
+        return qe::SolidBox(qe::WorldBox::From(m, Vec3(0), size));
+    };
+    int overlaps = 0, apart = 0;
+    for (int n = 0; n < 300; ++n) {
+        qe::SolidBox a = box(Vec3(0));
+        qe::SolidBox b = box(Vec3(uni(-3, 3), uni(-1, 1), uni(-3, 3)));
+        qe::PairAxes axes;
+        axes.Make(a, b);
+        Vec3 slide(uni(-0.2f, 0.2f), 0, uni(-0.2f, 0.2f));
+        for (int step = 0; step < 8; ++step, b.box.center += slide) {
+            ASSERT_TRUE(axes.Fits(a, b));
+            bool full = qe::Overlaps(a, b);
+            EXPECT_EQ(axes.Overlap(a, b), full) << "pair " << n << " step " << step;
+            (full ? overlaps : apart) += 1;
+        }
+        qe::SolidBox turned = box(b.box.center);
+        EXPECT_FALSE(axes.Fits(a, turned));
+    }
+    EXPECT_GT(overlaps, 200);
+    EXPECT_GT(apart, 200);
+}
+
 }  // namespace

@@ -55,9 +55,9 @@ TEST_F(ParticleTest, ParticlesOfShorterLivesDieBeforeOlderOnes) {
     EXPECT_EQ(fx->ParticleCount(), 3u);
     float older = 1e9f;
     for (const qe::Particle& p : fx->Particles()) {
-        EXPECT_LT(p.age, p.lifetime);
-        EXPECT_LE(p.age, older) << "oldest first";
-        older = p.age;
+        EXPECT_LT(fx->AgeOf(p), p.lifetime);
+        EXPECT_LE(fx->AgeOf(p), older) << "oldest first";
+        older = fx->AgeOf(p);
     }
     run.Frames(11);
     EXPECT_EQ(fx->ParticleCount(), 0u) << "the first three lived 2 s";
@@ -113,6 +113,28 @@ TEST_F(ParticleTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
         Vec3 p = fx->WorldPosition(fx->Particles()[0]);
         EXPECT_NEAR(p.x, space == qe::SimulationSpace::World ? 1 : 11, 1e-5f);
     }
+}
+
+TEST_F(ParticleTest, ParticlesFlyOnAndFallUnderGravity) {
+    ParticleSystem* fx = Make(false);
+    fx->space = qe::SimulationSpace::World;
+    fx->startSpeed = 3;
+    fx->coneAngle = 0;
+    fx->startLifetime = 5;
+    fx->gravity = {0, -2, 0};
+    fx->bursts = {{0, 1}};
+    fx->transform().SetPosition({1, 2, 3});
+    fx->Play();
+    run.Frames(10);  // 1 s
+    ASSERT_EQ(fx->ParticleCount(), 1u);
+    const qe::Particle& p = fx->Particles()[0];
+    Vec3 at = fx->WorldPosition(p);
+    EXPECT_NEAR(at.x, 1, 1e-4f);
+    EXPECT_NEAR(at.y, 2 - 1, 1e-4f) << "half of g t squared";
+    EXPECT_NEAR(at.z, 3 + 3, 1e-4f);
+    Vec3 v = fx->VelocityOf(p);
+    EXPECT_NEAR(v.y, -2, 1e-4f);
+    EXPECT_NEAR(v.z, 3, 1e-4f);
 }
 
 TEST_F(ParticleTest, SpeedConeSizeAndColourOverLife) {

@@ -53,6 +53,40 @@ TEST(Button, TintFollowsPressAndInteractability) {
     EXPECT_EQ(image->color, (qe::Color{1, 0.5f, 0.5f, 1})) << "its own colour stays for the game to read";
 }
 
+TEST(Button, GroupsAboveAreHeardAsTheyChangeComeGoAndWhenTheButtonMoves) {
+    qe::test::UiScene ui;
+    Object* panel = ui.Box(ui.canvas, "panel", {0, 0}, {400, 400});
+    Object* other = ui.Box(ui.canvas, "other", {0, 0}, {400, 400});
+    Object* o = ui.Box(panel, "btn", {0, 0}, {200, 100});
+    auto* button = o->AddComponent<qe::Button>();
+    ASSERT_TRUE(button->IsInteractable());
+
+    auto* group = panel->AddComponent<qe::CanvasGroup>();
+    group->interactable = false;
+    EXPECT_FALSE(button->IsInteractable()) << "a group added above";
+    group->interactable = true;
+    EXPECT_TRUE(button->IsInteractable()) << "its flag read as it stands";
+    group->interactable = false;
+    group->SetEnabled(false);
+    EXPECT_TRUE(button->IsInteractable()) << "a disabled group";
+    group->SetEnabled(true);
+
+    auto* own = o->AddComponent<qe::CanvasGroup>();
+    own->ignoreParentGroups = true;
+    EXPECT_TRUE(button->IsInteractable()) << "the nearer group starts afresh";
+    ui.world.Destroy(own);
+    ui.run.Step();
+    EXPECT_FALSE(button->IsInteractable()) << "the nearer group gone";
+
+    o->SetParent(other);
+    EXPECT_TRUE(button->IsInteractable()) << "moved out from under the group";
+    o->SetParent(panel);
+    EXPECT_FALSE(button->IsInteractable());
+    ui.world.Destroy(group);
+    ui.run.Step();
+    EXPECT_TRUE(button->IsInteractable()) << "the group gone";
+}
+
 TEST(Button, TintFindsItsGraphicAgainWhenItGoesAndACopyTintsItsOwn) {
     qe::test::UiScene ui;
     Object* o = ui.Box(ui.canvas, "btn", {0, 0}, {200, 100});

@@ -102,6 +102,7 @@ void GlBatches::Update(const std::vector<MeshDraw>& opaque, const std::vector<Me
         g.push_back(&d);
     }
     held_.clear();
+    signature_ = Mix(1469598103934665603ull, options_.bottomsBelow);
     for (uint64_t look : order) {
         const auto& draws = groups[look];
         Slot& slot = slots_[look];
@@ -116,6 +117,7 @@ void GlBatches::Update(const std::vector<MeshDraw>& opaque, const std::vector<Me
             slot.signature = sig;
         }
         slot.frame = frame_;
+        signature_ = Mix(Mix(signature_, look), slot.signature);
         drawn_.push_back(&slot.batch);
         for (const MeshDraw* d : draws) held_.push_back(d->mesh);
     }
@@ -152,11 +154,23 @@ void GlBatches::Fill(Batch& b, const std::vector<const MeshDraw*>& draws, bool d
     // far for a view), draws within one keep theirs.
     std::vector<std::pair<int64_t, std::vector<const MeshDraw*>>> squares;
     std::unordered_map<int64_t, size_t> squareOf;
+    // A draw much wider than a square gets a chunk of its own, so that it does not stretch a square's box
+    // over the draws around it.
+    int64_t own = int64_t(1) << 62;
     for (const MeshDraw* d : draws) {
         const MeshData& m = *d->mesh;
         Vec3 c = Vec3(d->model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1));
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (int i = 0; i < 8; ++i) {
+            Vec3 p = Vec3(d->model * Vec4(i & 1 ? m.boundsMax.x : m.boundsMin.x,
+                                          i & 2 ? m.boundsMax.y : m.boundsMin.y,
+                                          i & 4 ? m.boundsMax.z : m.boundsMin.z, 1));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
         int64_t key =
             (int64_t(std::floor(c.x / kChunkSize)) << 32) ^ int64_t(uint32_t(std::floor(c.z / kChunkSize)));
+        if (std::max(hi.x - lo.x, hi.z - lo.z) > 2 * kChunkSize) key = own++;
         auto [it, added] = squareOf.try_emplace(key, squares.size());
         if (added) squares.push_back({key, {}});
         squares[it->second].second.push_back(d);

@@ -23,7 +23,7 @@ public:
     static constexpr int kSettleFrames = 20;
 
     /// Side of the ground squares a batch is cut into.
-    static constexpr float kChunkSize = 8;
+    static constexpr float kChunkSize = 2;
 
     /// One square's triangles: a run of the batch's indices and the world box around them.
     struct Chunk {
@@ -63,6 +63,8 @@ public:
     const std::vector<const MeshDraw*>& LooseCasters() const { return looseCasters_; }
     /// Changes whenever the batched casters do.
     uint64_t CasterSignature() const { return casterSlot_.signature; }
+    /// Changes whenever the drawn batches or what they hold do.
+    uint64_t Signature() const { return signature_; }
 
 private:
     struct Seen {
@@ -83,6 +85,7 @@ private:
     static void Release(Batch& b);
 
     int64_t frame_ = 0;
+    uint64_t signature_ = 0;
     Options options_;
     std::unordered_map<const void*, Seen> seen_;
     std::unordered_map<uint64_t, Slot> slots_;  // by look

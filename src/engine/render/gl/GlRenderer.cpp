@@ -4,7 +4,9 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 
 #include <stb_image_write.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -50,6 +52,25 @@ std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
             row[3] - row[1], row[3] + row[2], row[3] - row[2]};
 }
 
+// Eight bytes a step, for the keys of what was drawn.
+uint64_t Mix(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+template <class T>
+uint64_t Mix(uint64_t h, const T& v) {
+    return Mix(h, &v, sizeof(v));
+}
+
 bool BoxInside(const std::array<Vec4, 6>& planes, const Vec3& lo, const Vec3& hi) {
     for (const Vec4& p : planes) {
         Vec3 far{p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z};
@@ -80,6 +101,9 @@ GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(1, &sceneFbo_);
     glDeleteTextures(1, &aaColor_);
     glDeleteFramebuffers(1, &aaFbo_);
+    glDeleteTextures(1, &keptColor_);
+    glDeleteRenderbuffers(1, &keptDepth_);
+    glDeleteFramebuffers(1, &keptFbo_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &particleVbo_);
@@ -87,6 +111,9 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string* error) {
     bool gles = !epoxy_is_desktop_gl();
+    // In the browser the kept image copied back black from its second frame on; a GPU there draws the
+    // whole view every frame anyway.
+    keepStill_ = keepStill_ && !gles;
     for (int lowLight = 0; lowLight < 2; ++lowLight)
         for (int textured = 0; textured < 2; ++textured) {
             std::string defines = std::string(lowLight ? "#define VERTEX_LIGHT\n" : "") +
@@ -217,6 +244,8 @@ void GlRenderer::EnsureTargets(int width, int height) {
         glGenFramebuffers(1, &sceneFbo_);
         glGenRenderbuffers(1, &sceneDepth_);
         glGenFramebuffers(1, &aaFbo_);
+        glGenFramebuffers(1, &keptFbo_);
+        glGenRenderbuffers(1, &keptDepth_);
     }
     if (sceneColor_) glDeleteTextures(1, &sceneColor_);
     sceneColor_ = MakeTexture(width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, GL_LINEAR);
@@ -229,6 +258,15 @@ void GlRenderer::EnsureTargets(int width, int height) {
     aaColor_ = MakeTexture(width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, aaFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, aaColor_, 0);
+    // The kept image matches the scene target texel for texel, depth included, so it copies straight over.
+    if (keptColor_) glDeleteTextures(1, &keptColor_);
+    keptColor_ = MakeTexture(width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, GL_NEAREST);
+    glBindRenderbuffer(GL_RENDERBUFFER, keptDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
+    keptKey_ = 0;
 }
 
 void GlRenderer::EnsureShadowMap(int size) {
@@ -390,6 +428,10 @@ void GlRenderer::DrawShadows(const RenderList& list, const Mat4& lightViewProj) 
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+bool GlRenderer::KeepsStill(const Camera& cam) const {
+    return keepStill_ && cam.clearsColor && sceneFbo_ && sceneTarget_ == sceneFbo_;
+}
+
 GlProgram& GlRenderer::UseMesh(bool textured) {
     GlProgram& p = meshPrograms_[quality_.vertexLighting ? 1 : 0][textured ? 1 : 0];
     if (mesh_ != &p) {
@@ -399,9 +441,9 @@ GlProgram& GlRenderer::UseMesh(bool textured) {
     return p;
 }
 
-void GlRenderer::DrawBatches(const Mat4& viewProj) {
+void GlRenderer::DrawBatches(const Mat4& viewProj, const Mat4& cull) {
     const glm::mat3 identity(1);
-    std::array<Vec4, 6> planes = FrustumPlanes(viewProj);
+    std::array<Vec4, 6> planes = FrustumPlanes(cull);
     for (const GlBatches::Batch* b : batches_.Batches()) {
         GlProgram& p = UseMesh(b->texture != nullptr);
         p.Set("uViewProj", viewProj);
@@ -439,6 +481,139 @@ void GlRenderer::DrawBatches(const Mat4& viewProj) {
         }
         flush();
     }
+}
+
+void GlRenderer::DrawKeptBatches(const CameraView& view, const RenderList& list, const Mat4& viewProj,
+                                 const Mat4& lightViewProj, const PixelRect& r, bool shadows) {
+    const Camera& cam = *view.camera;
+    uint64_t key = Mix(Mix(batches_.Signature(), viewProj), r);
+    key = Mix(Mix(Mix(key, targetW_), targetH_), cam.background);
+    key = Mix(Mix(Mix(key, quality_.vertexLighting), shadows), shadowStrength_);
+    if (shadows) key = Mix(Mix(key, stillShadowKey_), shadowFilter_);
+    if (const Light* l = list.light) {
+        key = Mix(Mix(Mix(key, l->Direction()), l->color), l->ambient);
+        key = Mix(Mix(key, l->intensity), l->shadows);
+    }
+    for (const GlBatches::Batch* b : batches_.Batches())
+        if (b->texture) key = Mix(Mix(key, b->texture.get()), b->texture->version);
+    key = key ? key : 1;
+    glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+    if (key != keptKey_) {
+        // Drawn with the still casters' shadows only: moving ones are added where they fall, each frame.
+        glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x, r.y, r.w, r.h);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadows ? stillShadowTex_ : shadowShown_);
+        DrawBatches(viewProj, viewProj);
+        keptKey_ = key;
+    }
+    // A rounded view may reach a pixel past the target, which a copy must not.
+    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    int x1 = std::min(r.x + r.w, targetW_), y1 = std::min(r.y + r.h, targetH_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget_);
+    if (x0 < x1 && y0 < y1)
+        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowShown_);
+    if (!shadows || shadowShown_ == stillShadowTex_) return;
+    rects_.clear();
+    if (!MoverShadowRects(list, viewProj, lightViewProj, r, &rects_)) rects_.assign(1, r);
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& m : rects_) {
+        glScissor(m.x, m.y, m.w, m.h);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The rectangle's own frustum (its part of the view stretched to the whole) leaves out the chunks
+        // outside it.
+        auto span = [](int from, int size, int start, int whole) {
+            float a = float(from - start) / float(whole) * 2 - 1,
+                  b = float(from + size - start) / float(whole) * 2 - 1;
+            return Vec2(2 / (b - a), -(b + a) / (b - a));
+        };
+        Vec2 sx = span(m.x, m.w, r.x, r.w), sy = span(m.y, m.h, r.y, r.h);
+        Mat4 stretch(1);
+        stretch[0][0] = sx.x;
+        stretch[3][0] = sx.y;
+        stretch[1][1] = sy.x;
+        stretch[3][1] = sy.y;
+        DrawBatches(viewProj, stretch * viewProj);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+bool GlRenderer::MoverShadowRects(const RenderList& list, const Mat4& viewProj, const Mat4& lightViewProj,
+                                  const PixelRect& r, std::vector<PixelRect>* out) const {
+    Vec3 dir = list.light->Direction();
+    if (dir.y > -0.05f) return false;  // a grazing light throws shadows too far to bound
+    const float inf = std::numeric_limits<float>::infinity();
+    float lowest = inf;
+    for (const GlBatches::Batch* b : batches_.Batches())
+        for (const GlBatches::Chunk& c : b->chunks) lowest = std::min(lowest, c.lo.y);
+    if (lowest == inf) return true;
+    // A few shadow-map texels around each caster, for the filtered taps.
+    auto texel = [&](int row) {
+        Vec3 axis(lightViewProj[0][row], lightViewProj[1][row], lightViewProj[2][row]);
+        return 2.0f / (glm::length(axis) * float(shadowSize_));
+    };
+    const float margin = 4 * std::max(texel(0), texel(1));
+    for (const MeshDraw* d : batches_.LooseCasters()) {
+        const MeshData& m = *d->mesh;
+        Vec3 lo(inf), hi(-inf);
+        for (int i = 0; i < 8; ++i) {
+            Vec3 c{i & 1 ? m.boundsMax.x : m.boundsMin.x, i & 2 ? m.boundsMax.y : m.boundsMin.y,
+                   i & 4 ? m.boundsMax.z : m.boundsMin.z};
+            Vec3 p = Vec3(d->model * Vec4(c, 1));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        lo -= Vec3(margin);
+        hi += Vec3(margin);
+        // The caster's box swept along the light down to the lowest batched surface holds its shadow.
+        Vec2 plo(inf), phi(-inf);
+        for (int i = 0; i < 16; ++i) {
+            Vec3 c{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+            if (i & 8) c += dir * (std::max(c.y - lowest, 0.0f) / -dir.y);
+            Vec4 p = viewProj * Vec4(c, 1);
+            if (p.w < 1e-4f) return false;
+            Vec2 n = Vec2(p) / p.w;
+            plo = glm::min(plo, n);
+            phi = glm::max(phi, n);
+        }
+        int x0 = std::max(r.x, int(std::floor(float(r.x) + (plo.x * 0.5f + 0.5f) * float(r.w))) - 2);
+        int y0 = std::max(r.y, int(std::floor(float(r.y) + (plo.y * 0.5f + 0.5f) * float(r.h))) - 2);
+        int x1 = std::min(r.x + r.w, int(std::ceil(float(r.x) + (phi.x * 0.5f + 0.5f) * float(r.w))) + 2);
+        int y1 = std::min(r.y + r.h, int(std::ceil(float(r.y) + (phi.y * 0.5f + 0.5f) * float(r.h))) + 2);
+        if (x0 < x1 && y0 < y1) out->push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    // Overlapping rectangles become one, so no pixel is drawn twice.
+    auto overlap = [](const PixelRect& a, const PixelRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < out->size() && !merged; ++i)
+            for (size_t j = i + 1; j < out->size() && !merged; ++j) {
+                PixelRect& a = (*out)[i];
+                const PixelRect& b = (*out)[j];
+                if (!overlap(a, b)) continue;
+                int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+                a.x = std::min(a.x, b.x);
+                a.y = std::min(a.y, b.y);
+                a.w = x1 - a.x;
+                a.h = y1 - a.y;
+                out->erase(out->begin() + std::ptrdiff_t(j));
+                merged = true;
+            }
+    }
+    long area = 0;
+    for (const PixelRect& q : *out) area += long(q.w) * q.h;
+    if (area * 2 > long(r.w) * r.h) out->assign(1, r);
+    return true;
 }
 
 void GlRenderer::DrawMeshes(const std::vector<const MeshDraw*>& draws, const Mat4& viewProj) {
@@ -512,15 +687,18 @@ void GlRenderer::DrawView(const CameraView& view, const RenderList& list, const 
     GLint x = GLint(std::lround(r.x)), y = GLint(std::lround(r.y));
     GLsizei w = GLsizei(std::lround(r.z)), h = GLsizei(std::lround(r.w));
     glViewport(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-    if (cam.clearsColor) {
-        glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
+    bool kept = batched && KeepsStill(cam);
+    if (!kept) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        if (cam.clearsColor) {
+            glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
-    glDisable(GL_SCISSOR_TEST);
     Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
 
     // The light is the same for every mesh program of the quality.
@@ -555,7 +733,10 @@ void GlRenderer::DrawView(const CameraView& view, const RenderList& list, const 
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     if (batched) {
-        DrawBatches(viewProj);
+        if (kept)
+            DrawKeptBatches(view, list, viewProj, lightViewProj, {x, y, w, h}, shadows);
+        else
+            DrawBatches(viewProj, viewProj);
         DrawMeshes(batches_.Loose(), viewProj);
     } else {
         transparent_.clear();
@@ -630,10 +811,18 @@ void GlRenderer::Render(World& world) {
     bool scaled = sceneW != width || sceneH != height;
     GLuint out = context_.Framebuffer();
     if (antiAlias || scaled) EnsureTargets(sceneW, sceneH);
-    glBindFramebuffer(GL_FRAMEBUFFER, antiAlias || scaled ? sceneFbo_ : out);
+    sceneTarget_ = antiAlias || scaled ? sceneFbo_ : out;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_);
     glViewport(0, 0, sceneW, sceneH);
+    // A kept view copies over all it covers: a clear under it would only cost.
+    bool covered = false;
+    if (!list.views.empty() && batchedView == &list.views[0] && KeepsStill(*batchedView->camera)) {
+        Vec4 r = batchedView->camera->PixelRect() * (float(sceneW) / float(width));
+        long x = std::lround(r.x), y = std::lround(r.y);
+        covered = x <= 0 && y <= 0 && x + std::lround(r.z) >= sceneW && y + std::lround(r.w) >= sceneH;
+    }
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const CameraView& v : list.views)
         DrawView(v, list, lightViewProj, shadows, float(sceneW) / float(width), &v == batchedView);
     lap(passTimes_.scene);

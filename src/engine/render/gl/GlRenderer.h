@@ -14,6 +14,7 @@
 
 namespace qe {
 
+class Camera;
 class GlContext;
 class GlUi;
 struct MeshData;
@@ -64,6 +65,10 @@ public:
     /// When on, each frame waits for the GPU after every pass and records the times.
     void SetTimePasses(bool on) { timePasses_ = on; }
     const PassTimes& LastPassTimes() const { return passTimes_; }
+    /// When on (the default on desktop GL), the main view's still meshes are drawn once into a kept image
+    /// each frame starts from; they are drawn again only where moving casters throw shadow. Off draws them
+    /// every frame.
+    void SetKeepStill(bool on) { keepStill_ = on; }
 
 private:
     struct GpuMesh {
@@ -86,7 +91,21 @@ private:
     void DrawView(const CameraView& view, const RenderList& list, const Mat4& lightViewProj, bool shadows,
                   float scale, bool batched);
     void DrawMeshes(const std::vector<const MeshDraw*>& draws, const Mat4& viewProj);
-    void DrawBatches(const Mat4& viewProj);
+    /// Chunks outside `cull`'s frustum are left out.
+    void DrawBatches(const Mat4& viewProj, const Mat4& cull);
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    /// Whether the main view, drawn by `cam`, starts from the kept image of its batches.
+    bool KeepsStill(const Camera& cam) const;
+    /// Copies the kept image of the main view's batches (drawn first when stale) and draws them again where
+    /// moving casters throw shadow.
+    void DrawKeptBatches(const CameraView& view, const RenderList& list, const Mat4& viewProj,
+                         const Mat4& lightViewProj, const PixelRect& rect, bool shadows);
+    /// Rectangles of `rect` where the moving casters may throw shadow on the batches; false when that
+    /// cannot be bounded.
+    bool MoverShadowRects(const RenderList& list, const Mat4& viewProj, const Mat4& lightViewProj,
+                          const PixelRect& rect, std::vector<PixelRect>* out) const;
     /// The mesh program of the quality for a material with or without a texture, in use.
     GlProgram& UseMesh(bool textured);
     void DrawParticles(const CameraView& view, const Mat4& viewProj);
@@ -131,6 +150,11 @@ private:
     int shadowSize_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint aaFbo_ = 0, aaColor_ = 0;  // the anti-aliased 3D pass when it is drawn below screen size
+    GLuint keptFbo_ = 0, keptColor_ = 0, keptDepth_ = 0;  // the main view's batches as last drawn
+    uint64_t keptKey_ = 0;
+    bool keepStill_ = true;
+    GLuint sceneTarget_ = 0;  // the framebuffer the 3D pass draws into
+    std::vector<PixelRect> rects_;
     int targetW_ = 0, targetH_ = 0;
     RenderQuality quality_;
     bool timePasses_ = false;

@@ -53,7 +53,7 @@ qe::GlContext* GlBatchesTest::context = nullptr;
 
 TEST_F(GlBatchesTest, DrawsFarApartLandInSquaresWhoseBoxesHoldThem) {
     Add(PrimitiveType::Box, {0.5f, 0, 0.5f});
-    Add(PrimitiveType::Box, {1.5f, 0, 2.5f});  // the same square as the first
+    Add(PrimitiveType::Box, {1.5f, 0, 1.5f});  // the same square as the first
     Add(PrimitiveType::Box, {20.5f, 0, 0.5f});
     Add(PrimitiveType::Box, {0.5f, 0, -30.5f});
     const GlBatches::Batch& b = Settle({});
@@ -69,9 +69,19 @@ TEST_F(GlBatchesTest, DrawsFarApartLandInSquaresWhoseBoxesHoldThem) {
     EXPECT_EQ(next, b.count);
     EXPECT_EQ(b.chunks[0].count, 2 * 36);
     EXPECT_NEAR(b.chunks[0].lo.x, 0, 1e-5f);
-    EXPECT_NEAR(b.chunks[0].hi.z, 3, 1e-5f);
+    EXPECT_NEAR(b.chunks[0].hi.z, 2, 1e-5f);
     EXPECT_NEAR(b.chunks[1].lo.x, 20, 1e-5f);
     EXPECT_NEAR(b.chunks[2].lo.z, -31, 1e-5f);
+}
+
+TEST_F(GlBatchesTest, AWideDrawTakesAChunkOfItsOwnAndLeavesTheSquareSmall) {
+    Add(PrimitiveType::Box, {0.5f, 0, 0.5f});
+    Add(PrimitiveType::Plane, {0.5f, 0, 0.5f});  // the same square by its centre, but 40 wide
+    draws.back().model = glm::scale(draws.back().model, Vec3(40, 1, 40));
+    const GlBatches::Batch& b = Settle({});
+    ASSERT_EQ(b.chunks.size(), 2u);
+    EXPECT_NEAR(b.chunks[0].hi.x - b.chunks[0].lo.x, 1, 1e-5f) << "the box's square holds only the box";
+    EXPECT_NEAR(b.chunks[1].hi.x - b.chunks[1].lo.x, 40, 1e-4f);
 }
 
 TEST_F(GlBatchesTest, BottomsAreLeftOutOnlyBelowTheGivenHeight) {
