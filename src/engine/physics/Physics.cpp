@@ -302,7 +302,7 @@ void Physics::Place(Collider& c) {
     c.cellU1_ = int16_t(u1);
     c.cellV0_ = int16_t(v0);
     c.cellV1_ = int16_t(v1);
-    Entry e{c.lo_, c.hi_, &c, int16_t(u0), int16_t(v0), int8_t(c.class_)};
+    Entry e{&c, int16_t(u0), int16_t(v0)};
     c.large_ = (u1 - u0 + 1) * (v1 - v0 + 1) > kLargeCells;
     if (c.large_) {
         large_.push_back(e);
@@ -333,27 +333,10 @@ void Physics::Replace(Collider& c) {
     const Grid& g = grid_;
     int u0 = CellOf(c.lo_[g.u], g.u0, g.inv, g.nu), u1 = CellOf(c.hi_[g.u], g.u0, g.inv, g.nu);
     int v0 = CellOf(c.lo_[g.v], g.v0, g.inv, g.nv), v1 = CellOf(c.hi_[g.v], g.v0, g.inv, g.nv);
-    if (u0 != c.cellU0_ || u1 != c.cellU1_ || v0 != c.cellV0_ || v1 != c.cellV1_) {
-        Unplace(c);
-        Place(c);
-        return;
-    }
-    // Still in the same cells: the entries there take the new bounds.
-    auto update = [&](std::vector<Entry>& list) {
-        for (Entry& e : list)
-            if (e.collider == &c) {
-                e.lo = c.lo_;
-                e.hi = c.hi_;
-                e.cls = int8_t(c.class_);
-                return;
-            }
-    };
-    if (c.large_) {
-        update(large_);
-        return;
-    }
-    for (int v = v0; v <= v1; ++v)
-        for (int u = u0; u <= u1; ++u) update(cells_[size_t(v * g.nu + u)]);
+    // Still in the same cells, which read its bounds from it.
+    if (u0 == c.cellU0_ && u1 == c.cellU1_ && v0 == c.cellV0_ && v1 == c.cellV1_) return;
+    Unplace(c);
+    Place(c);
 }
 
 void Physics::FindPairs() {
@@ -385,6 +368,10 @@ void Physics::FindPairs() {
     std::erase_if(tested_, [](const Tested& t) { return !t.used; });
     for (Tested& t : tested_) t.used = false;
     std::ranges::sort(fresh_, {}, &Contact::key);
+    if (fresh_.empty()) {
+        found_.swap(kept_);
+        return;
+    }
     found_.resize(kept_.size() + fresh_.size());
     std::merge(kept_.begin(), kept_.end(), fresh_.begin(), fresh_.end(), found_.begin(),
                [](const Contact& a, const Contact& b) { return a.key < b.key; });
@@ -393,12 +380,12 @@ void Physics::FindPairs() {
 // The pairs of `m` with the entries of cell (u, v), or of the large ones when u < 0.
 void Physics::Scan(Collider& m, const std::vector<Entry>& entries, int u, int v) {
     for (const Entry& e : entries) {
-        // Only trigger-with-body colliders pair with anything; a plain trigger pairs with bodies alone.
-        if ((e.cls | m.class_) != (kTrigger | kBody)) continue;
         // Two that share several cells are met in the one holding the low corner of their overlap.
         if (u >= 0 && (std::max(e.u, m.cellU0_) != u || std::max(e.v, m.cellV0_) != v)) continue;
-        if (glm::any(glm::lessThan(e.hi, m.lo_)) || glm::any(glm::lessThan(m.hi_, e.lo))) continue;
         Collider* p = e.collider;
+        // Only trigger-with-body colliders pair with anything; a plain trigger pairs with bodies alone.
+        if ((p->class_ | m.class_) != (kTrigger | kBody)) continue;
+        if (glm::any(glm::lessThan(p->hi_, m.lo_)) || glm::any(glm::lessThan(m.hi_, p->lo_))) continue;
         // Two that both changed are met once, from the earlier one.
         if (p->moved_ && p->serial_ <= m.serial_) continue;
         TestPair(m, *p);
@@ -487,10 +474,9 @@ void Physics::Send(Collider& self, Collider& other, Kind kind) {
         self.hearersSeen_ = Object::ComponentChanges();
         self.hearersBody_ = body;
     }
-    if (self.hearers_.empty()) return;
-    // A copy, so nothing a callback does can change the list under the loop.
-    receivers_.assign(self.hearers_.begin(), self.hearers_.end());
-    for (Component* c : receivers_) {
+    // Only a later message to this collider rebuilds the list, and callbacks send none: it stands while they
+    // run.
+    for (Component* c : self.hearers_) {
         if (!other.IsAlive() || !c->IsAlive() || !c->GetObject().ActiveInHierarchy()) continue;
         switch (kind) {
             case Kind::Enter:

@@ -59,12 +59,10 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
-    // One collider in a grid cell, with what ruling it out needs at hand.
+    // One collider in a grid cell; its bounds and class are read from the collider.
     struct Entry {
-        Vec3 lo, hi;
         Collider* collider;
         int16_t u, v;  // the first cell it covers along each grid axis
-        int8_t cls;
     };
     struct Contact {
         uint64_t key;  // creation serials of the pair, earlier one high
@@ -155,7 +153,6 @@ private:
     std::vector<Contact> found_;
     std::vector<float> extents_;
     std::vector<Event> events_;
-    std::vector<Component*> receivers_;
 };
 
 }  // namespace qe

@@ -25,9 +25,13 @@ RenderList BuildRenderList(const World& world) {
 
     std::vector<MeshDraw> all;
     std::vector<int> layers;
-    for (MeshRenderer* r : world.FindComponents<MeshRenderer>()) {
+    const auto& renderers = world.FindComponents<MeshRenderer>();
+    all.reserve(renderers.size());
+    layers.reserve(renderers.size());
+    for (MeshRenderer* r : renderers) {
+        if (!r->Enabled() || !r->material) continue;
         auto* filter = r->GetComponent<MeshFilter>();
-        if (!r->Enabled() || !r->material || !filter || !filter->mesh) continue;
+        if (!filter || !filter->mesh) continue;
         MeshDraw d;
         d.mesh = filter->mesh;
         d.material = r->material;
@@ -35,10 +39,18 @@ RenderList BuildRenderList(const World& world) {
         d.castShadows = r->castShadows && !r->material->transparent;
         d.receiveShadows = r->receiveShadows;
         d.source = r;
-        all.push_back(d);
         layers.push_back(r->GetObject().Layer() & 31);
         if (d.castShadows) {
-            auto [lo, hi] = r->WorldBounds();
+            // The model is at hand: no second look-up of the filter and the transform.
+            const MeshData& m = *d.mesh;
+            Vec3 lo(1e30f), hi(-1e30f);
+            for (int i = 0; i < 8; ++i) {
+                Vec3 corner{i & 1 ? m.boundsMax.x : m.boundsMin.x, i & 2 ? m.boundsMax.y : m.boundsMin.y,
+                            i & 4 ? m.boundsMax.z : m.boundsMin.z};
+                Vec3 w = Vec3(d.model * Vec4(corner, 1));
+                lo = glm::min(lo, w);
+                hi = glm::max(hi, w);
+            }
             if (list.shadowCasters.empty()) {
                 list.castersMin = lo;
                 list.castersMax = hi;
@@ -47,6 +59,7 @@ RenderList BuildRenderList(const World& world) {
             list.castersMax = glm::max(list.castersMax, hi);
             list.shadowCasters.push_back(d);
         }
+        all.push_back(std::move(d));
     }
     auto emitters = world.FindComponents<ParticleSystem>();
 
@@ -57,10 +70,14 @@ RenderList BuildRenderList(const World& world) {
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     // Draws are ordered through (depth, index) pairs and copied once, in order: thousands of them a frame.
+    // The last camera that shows a draw takes it without a copy.
+    std::vector<size_t> lastCamera(all.size(), 0);
+    for (size_t ci = 0; ci < cameras.size(); ++ci)
+        for (size_t i = 0; i < all.size(); ++i)
+            if ((cameras[ci]->cullingMask >> layers[i]) & 1u) lastCamera[i] = ci;
     std::vector<std::pair<float, size_t>> opaque, transparent;
     for (size_t ci = 0; ci < cameras.size(); ++ci) {
         Camera* cam = cameras[ci];
-        bool last = ci + 1 == cameras.size();
         CameraView view;
         view.camera = cam;
         Vec3 eye = cam->Position(), fwd = cam->Forward();
@@ -79,7 +96,7 @@ RenderList BuildRenderList(const World& world) {
         auto take = [&](const std::vector<std::pair<float, size_t>>& order, std::vector<MeshDraw>& into) {
             into.reserve(order.size());
             for (const auto& [depth, i] : order) {
-                into.push_back(last ? std::move(all[i]) : all[i]);
+                into.push_back(lastCamera[i] == ci ? std::move(all[i]) : all[i]);
                 into.back().depth = depth;
             }
         };
