@@ -335,11 +335,17 @@ std::shared_ptr<RoutineState> World::Launch(Component& owner, Routine r) {
     st->running = true;
     h.resume();
     st->running = false;
-    if (st->finished || st->stopped) st->DestroyFrames();
+    if (st->finished || st->stopped)
+        st->DestroyFrames();
+    else if (st->wait == WaitKind::PhysicsStep)
+        physicsWaiters_ = true;
     return st;
 }
 
 void World::ResumeRoutines(bool physics) {
+    // Most routines wait for time or frames: a physics step with nobody waiting for one looks at none.
+    if (physics && !physicsWaiters_) return;
+    physicsWaiters_ = false;
     size_t n = routines_.size();
     size_t ended = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -368,14 +374,17 @@ void World::ResumeRoutines(bool physics) {
                 ready = !physics && time.frameCount > st->frame && st->condition && st->condition();
                 break;
         }
-        if (!ready || st->stopped) continue;
-        st->running = true;
-        st->leaf.resume();
-        st->running = false;
-        if (st->finished || st->stopped) {
-            st->DestroyFrames();
-            ++ended;
+        if (ready && !st->stopped) {
+            st->running = true;
+            st->leaf.resume();
+            st->running = false;
+            if (st->finished || st->stopped) {
+                st->DestroyFrames();
+                ++ended;
+                continue;
+            }
         }
+        if (!st->stopped && st->wait == WaitKind::PhysicsStep) physicsWaiters_ = true;
     }
     // Those stopped from outside during the pass go at a later one.
     if (ended > 0) std::erase_if(routines_, [](auto& s) { return s->finished || s->stopped; });

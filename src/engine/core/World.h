@@ -168,6 +168,7 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;
     std::vector<const std::type_info*> ownedTypes_;  // the concrete type of each owned system
     size_t holes_ = 0;
+    bool physicsWaiters_ = false;  // some routine may be waiting for a physics step
     double fixedAccumulator_ = 0;
     bool hasClock_ = false;
     int64_t clockBase_ = 0;
