@@ -1,6 +1,7 @@
 #include "engine/core/Math.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace qe {
 
@@ -64,7 +65,10 @@ float WrapAngle(float degrees) {
 }
 
 Mat4 TRS(const Vec3& t, const Quat& r, const Vec3& s) {
-    Mat4 m = glm::mat4_cast(r);
+    // Most parts sit unturned in their parents. Only the exact bits of no turn give exactly the unit
+    // matrix (a -0 in the quaternion leaves -0s in the cast).
+    static const Quat kNone(1, 0, 0, 0);
+    Mat4 m = std::memcmp(&r, &kNone, sizeof(Quat)) == 0 ? Mat4(1) : glm::mat4_cast(r);
     m[0] *= s.x;
     m[1] *= s.y;
     m[2] *= s.z;

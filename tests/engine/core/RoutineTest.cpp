@@ -34,6 +34,15 @@ Routine Outer(std::vector<std::string>* log) {
     log->push_back("outer-end");
 }
 
+// Notes the step count after each of `steps` physics steps, having waited `frames` frames first.
+Routine CountSteps(const World* world, int frames, int steps, std::vector<int>* seen) {
+    for (int i = 0; i < frames; ++i) co_await qe::NextFrame();
+    for (int i = 0; i < steps; ++i) {
+        co_await qe::NextPhysicsStep();
+        seen->push_back(world->time.physicsSteps);
+    }
+}
+
 class Routines : public ::testing::Test {
 protected:
     World world;
@@ -134,6 +143,32 @@ TEST_F(Routines, HelpersCountGameTime) {
     run.Seconds(1.01f);
     EXPECT_EQ(delayed, 1);
     EXPECT_EQ(repeats, 5);
+}
+
+TEST_F(Routines, PhysicsStepWaitsResumeAfterEveryStepHoweverTheyBegin) {
+    qe::HeadlessRunner coarse{world, 0.05f};  // two or three physics steps a frame
+    std::vector<int> fromStart, afterFrames, nested;
+    host->StartRoutine(CountSteps(&world, 0, 6, &fromStart));
+    host->StartRoutine(CountSteps(&world, 2, 4, &afterFrames));
+    struct R {
+        static Routine Launcher(Host* host, const World* world, std::vector<int>* seen) {
+            co_await qe::NextPhysicsStep();
+            host->StartRoutine(CountSteps(world, 0, 3, seen));
+        }
+    };
+    host->StartRoutine(R::Launcher(host, &world, &nested));
+    coarse.Frames(6);
+    auto steady = [](const std::vector<int>& seen, size_t count) {
+        if (seen.size() != count) return false;
+        for (size_t i = 1; i < seen.size(); ++i)
+            if (seen[i] != seen[i - 1] + 1) return false;
+        return true;
+    };
+    EXPECT_TRUE(steady(fromStart, 6)) << "waiting from its start";
+    EXPECT_EQ(fromStart.front(), 1);
+    EXPECT_TRUE(steady(afterFrames, 4)) << "turned to physics steps from a frame";
+    EXPECT_TRUE(steady(nested, 3)) << "started inside a physics step";
+    EXPECT_EQ(nested.front(), 2);
 }
 
 TEST_F(Routines, WaitUntilChecksFromTheNextFrame) {
