@@ -244,21 +244,36 @@ constexpr int kMaxCellsAlong = 128;
 
 }  // namespace
 
+std::pair<float, float> Physics::Range(int axis) {
+    float lo = INFINITY, hi = -INFINITY;
+    for (const Collider* c : placed_) {
+        lo = std::min(lo, c->lo_[axis]);
+        hi = std::max(hi, c->hi_[axis]);
+    }
+    // A few strays far off (parked out of sight, say) must not stretch the grid over nothing: then it spans
+    // all but the outermost sixteenth on each side (of a sample), and the strays fall in its border cells.
+    size_t step = std::max<size_t>(1, placed_.size() / 64);
+    extents_.clear();
+    for (size_t i = 0; i < placed_.size(); i += step) extents_.push_back(placed_[i]->lo_[axis]);
+    size_t n = extents_.size(), k = n / 16;
+    std::nth_element(extents_.begin(), extents_.begin() + std::ptrdiff_t(k), extents_.end());
+    float innerLo = extents_[k];
+    extents_.clear();
+    for (size_t i = 0; i < placed_.size(); i += step) extents_.push_back(placed_[i]->hi_[axis]);
+    std::nth_element(extents_.begin(), extents_.begin() + std::ptrdiff_t(n - 1 - k), extents_.end());
+    float innerHi = extents_[n - 1 - k];
+    if (hi - lo > 4 * (innerHi - innerLo)) return {innerLo, innerHi};
+    return {lo, hi};
+}
+
 void Physics::Layout() {
     Grid g;
     if (!placed_.empty()) {
-        // The two axes the colliders' middles spread most on.
-        Vec3 sum(0), sum2(0), lo(INFINITY), hi(-INFINITY);
-        for (const Collider* c : placed_) {
-            Vec3 mid = (c->lo_ + c->hi_) * 0.5f;
-            sum += mid;
-            sum2 += mid * mid;
-            lo = glm::min(lo, c->lo_);
-            hi = glm::max(hi, c->hi_);
-        }
-        float count = float(placed_.size());
-        Vec3 spread = sum2 / count - (sum / count) * (sum / count);
-        int least = spread.x < spread.y && spread.x < spread.z ? 0 : (spread.y < spread.z ? 1 : 2);
+        // The two axes the colliders spread most on.
+        std::pair<float, float> range[3] = {Range(0), Range(1), Range(2)};
+        float span[3];
+        for (int i = 0; i < 3; ++i) span[i] = range[i].second - range[i].first;
+        int least = span[0] < span[1] && span[0] < span[2] ? 0 : (span[1] < span[2] ? 1 : 2);
         g.u = least == 0 ? 1 : 0;
         g.v = least == 2 ? 1 : 2;
         // Cells about as wide as a typical collider, a power of two so small drifts keep the grid.
@@ -267,7 +282,7 @@ void Physics::Layout() {
             extents_.push_back(std::max(c->hi_[g.u] - c->lo_[g.u], c->hi_[g.v] - c->lo_[g.v]));
         auto mid = extents_.begin() + std::ptrdiff_t(extents_.size() / 2);
         std::nth_element(extents_.begin(), mid, extents_.end());
-        float spanU = hi[g.u] - lo[g.u], spanV = hi[g.v] - lo[g.v];
+        float spanU = span[g.u], spanV = span[g.v];
         size_t most = std::max<size_t>(64, placed_.size() * 4);
         if (std::isfinite(spanU) && std::isfinite(spanV) && std::isfinite(*mid)) {
             int exponent = 0;
@@ -277,10 +292,10 @@ void Physics::Layout() {
                    (spanU / g.cell + 2) * (spanV / g.cell + 2) > float(most))
                 g.cell *= 2;
             g.inv = 1 / g.cell;
-            g.u0 = std::floor(lo[g.u] * g.inv) * g.cell;
-            g.v0 = std::floor(lo[g.v] * g.inv) * g.cell;
-            g.nu = CellOf(hi[g.u], g.u0, g.inv, kMaxCellsAlong) + 1;
-            g.nv = CellOf(hi[g.v], g.v0, g.inv, kMaxCellsAlong) + 1;
+            g.u0 = std::floor(range[g.u].first * g.inv) * g.cell;
+            g.v0 = std::floor(range[g.v].first * g.inv) * g.cell;
+            g.nu = CellOf(range[g.u].second, g.u0, g.inv, kMaxCellsAlong) + 1;
+            g.nv = CellOf(range[g.v].second, g.v0, g.inv, kMaxCellsAlong) + 1;
             if (!std::isfinite(g.u0) || !std::isfinite(g.v0) || !std::isfinite(g.inv)) g = Grid{};
         } else {
             g = Grid{};

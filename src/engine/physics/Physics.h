@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -101,6 +102,7 @@ private:
     void Integrate(float dt);
     void Refresh();
     bool Poll(Collider& c, bool all);
+    std::pair<float, float> Range(int axis);
     void Layout();
     void Place(Collider& c);
     void Unplace(Collider& c);

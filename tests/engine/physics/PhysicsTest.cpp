@@ -306,6 +306,7 @@ struct CrowdCase {
     Vec3 spread;
     float speed;
     int large;  // boxes about as big as the whole crowd
+    int strays;
     int steps;
     size_t least;  // contacts on every step, so the comparison means something
 };
@@ -333,6 +334,12 @@ TEST_P(Crowd, BroadPhaseFindsEveryPairThatBruteForceFinds) {
         if (pick(3) == 0) Body(o, heading());
         if (pick(5) == 0) Box("part", Vec3(0.5f, 0, 0), Vec3(1), pick(2) == 0, o);
         o->SetLayer(pick(3));
+    }
+    // Strays far off, one on the move, which the grid must neither stretch over nor lose.
+    for (int i = 0; i < crowd.strays; ++i) {
+        Object* o = Box("stray", Vec3(5000, -1000 * float(i), 0) + place(), Vec3(2), i % 2 == 0);
+        Box("near stray", o->transform().LocalPosition() + Vec3(0.5f, 0, 0), Vec3(1), true);
+        Body(o, i == 0 ? heading() : Vec3(0));
     }
     for (int i = 0; i < crowd.large; ++i) {
         Object* o = Box("large", place(), crowd.spread * (0.5f + 0.25f * float(pick(3))), pick(2) == 0);
@@ -387,12 +394,12 @@ TEST_P(Crowd, BroadPhaseFindsEveryPairThatBruteForceFinds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, Crowd,
-    ::testing::Values(CrowdCase{"Lot", Vec3(12, 3, 12), 20, 0, 12, 10},
+    ::testing::Values(CrowdCase{"Lot", Vec3(12, 3, 12), 20, 0, 0, 12, 10},
                       // Standing up: the broad phase must not assume the ground plane.
-                      CrowdCase{"Wall", Vec3(3, 12, 12), 20, 0, 12, 10},
+                      CrowdCase{"Wall", Vec3(3, 12, 12), 20, 0, 0, 12, 10},
                       // Large boxes over most cells, and bodies that leave the crowd far behind and pass
                       // the times the broad phase refits itself to where everything is.
-                      CrowdCase{"Scattered", Vec3(16, 3, 16), 20, 4, 70, 3}),
+                      CrowdCase{"Scattered", Vec3(16, 3, 16), 20, 4, 3, 70, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two resting colliders, then a change that moves neither; `contact` is whether they touch after it.

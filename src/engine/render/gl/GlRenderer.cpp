@@ -835,9 +835,9 @@ void GlRenderer::Render(World& world) {
         FullScreenPass(fxaa_, sceneColor_, sceneW, sceneH);
     }
     if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, antiAlias ? aaFbo_ : sceneFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
-        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // Our own textured triangle: on software GL a little cheaper than the driver's scaled blit.
+        glBindFramebuffer(GL_FRAMEBUFFER, out);
+        FullScreenPass(copy_, antiAlias ? aaColor_ : sceneColor_, width, height);
     }
     lap(passTimes_.post);
 

@@ -211,8 +211,9 @@ out vec4 oColor;
 void main() { oColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
-// UI quads in pixels; `aShape` carries the rounded-rectangle distance inputs; `aMode` x is 1 for glyph
-// coverage, 2 for greyed out, y the corner radius.
+// UI quads in pixels; `aShape` carries the rounded-rectangle distance inputs (position from the centre, half
+// size); `aMode` x is 1 for glyph coverage, 2 for greyed out, y the corner radius. What stays the same over a
+// graphic is passed flat, leaving fewer values to interpolate per pixel.
 inline const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -222,12 +223,14 @@ layout(location = 4) in vec2 aMode;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vShape;
-out vec2 vMode;
+out vec2 vLocal;
+flat out vec2 vHalf;
+flat out vec2 vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vShape = aShape;
+    vLocal = aShape.xy;
+    vHalf = aShape.zw;
     vMode = aMode;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -236,8 +239,9 @@ void main() {
 inline const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShape;
-in vec2 vMode;
+in vec2 vLocal;
+flat in vec2 vHalf;
+flat in vec2 vMode;
 uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
@@ -250,7 +254,7 @@ void main() {
     float alpha = 1.0;
     float radius = vMode.y;
     if (radius > 0.0) {
-        vec2 q = abs(vShape.xy) - (vShape.zw - vec2(radius));
+        vec2 q = abs(vLocal) - (vHalf - vec2(radius));
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
         alpha = clamp(0.5 - d, 0.0, 1.0);
     }
