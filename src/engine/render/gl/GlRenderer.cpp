@@ -515,9 +515,10 @@ void GlRenderer::DrawKeptBatches(const CameraView& view, const RenderList& list,
     int x1 = std::min(r.x + r.w, targetW_), y1 = std::min(r.y + r.h, targetH_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget_);
+    // Stencil goes along, unused: whole texels copy straight, where depth alone is drawn through a shader.
     if (x0 < x1 && y0 < y1)
-        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1,
+                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowShown_);
