@@ -49,7 +49,7 @@ protected:
         if (!province.empty()) Post("/location", {{"openid", id}, {"province", province}});
     }
     bool Pump(const std::function<bool()>& done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
             run.Step();
@@ -99,7 +99,12 @@ TEST_F(DevServerTest, TheGamesOwnClientFillsAndReadsTheLeaderboards) {
     http->UploadNameAndAvatartUrl("我", "");
     http->UploadUserLocation("广东");
     http->UploadGameData(1);
-    ASSERT_TRUE(Pump([&] { return store.GameData(DontDestroy::sOpenId).has_value(); }));
+    // The three uploads travel on their own connections, so any of them may land last.
+    ASSERT_TRUE(Pump([&] {
+        const std::string& me = DontDestroy::sOpenId;
+        return store.GameData(me).has_value() && store.Province(me) == "广东" &&
+               store.Ranks(RankStore::Board::World, me, "2026-12-24", 10).myRankItemData.name == "我";
+    }));
 
     auto world_ = Board(&MyHttp::GetWorldRankData);
     ASSERT_TRUE(world_);
