@@ -1,10 +1,10 @@
 #include "engine/render/gl/GlBatches.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/gl/GlHash.h"
 
 namespace qe {
 
@@ -12,23 +12,12 @@ namespace {
 
 constexpr int kFloats = 12;  // position, normal, uv, colour
 
-// Eight bytes a step: thousands of draws are hashed every frame.
-uint64_t Mix(uint64_t h, const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 1099511628211ull;
-        h ^= h >> 29;
-    }
-    for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
-template <class T>
-uint64_t Mix(uint64_t h, const T& v) {
-    return Mix(h, &v, sizeof(v));
+// A batch draws with the material and shadow flag of the draws it holds, which share one look.
+void TakeLook(GlBatches::Batch& b, const MeshDraw& d) {
+    b.texture = d.material->texture;
+    b.tiling = d.material->tiling;
+    b.lit = d.material->lit;
+    b.receiveShadows = d.receiveShadows;
 }
 
 uint64_t LookOf(const MeshDraw& d) {
@@ -110,11 +99,7 @@ void GlBatches::Update(const std::vector<MeshDraw>& opaque, const std::vector<Me
         Slot& slot = slots_[look];
         uint64_t sig = SignatureOf(draws);
         if (slot.signature != sig || !slot.batch.vao) {
-            const Material& m = *draws.front()->material;
-            slot.batch.texture = m.texture;
-            slot.batch.tiling = m.tiling;
-            slot.batch.lit = m.lit;
-            slot.batch.receiveShadows = draws.front()->receiveShadows;
+            TakeLook(slot.batch, *draws.front());
             Fill(slot.batch, draws, false);
             slot.signature = sig;
         }
@@ -154,11 +139,7 @@ void GlBatches::Update(const std::vector<MeshDraw>& opaque, const std::vector<Me
     for (uint64_t look : order) {
         const auto& draws = groups[look];
         Slot& slot = moving_[look];
-        const Material& m = *draws.front()->material;
-        slot.batch.texture = m.texture;
-        slot.batch.tiling = m.tiling;
-        slot.batch.lit = m.lit;
-        slot.batch.receiveShadows = draws.front()->receiveShadows;
+        TakeLook(slot.batch, *draws.front());
         Fill(slot.batch, draws, false);
         slot.frame = frame_;
         movingDrawn_.push_back(&slot.batch);

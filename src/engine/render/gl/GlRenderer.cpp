@@ -4,7 +4,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -20,6 +19,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlHash.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlUi.h"
 
@@ -50,25 +50,6 @@ std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
     for (int i = 0; i < 4; ++i) row[i] = Vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
     return {row[3] + row[0], row[3] - row[0], row[3] + row[1],
             row[3] - row[1], row[3] + row[2], row[3] - row[2]};
-}
-
-// Eight bytes a step, for the keys of what was drawn.
-uint64_t Mix(uint64_t h, const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 1099511628211ull;
-        h ^= h >> 29;
-    }
-    for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
-template <class T>
-uint64_t Mix(uint64_t h, const T& v) {
-    return Mix(h, &v, sizeof(v));
 }
 
 bool BoxInside(const std::array<Vec4, 6>& planes, const Vec3& lo, const Vec3& hi) {
