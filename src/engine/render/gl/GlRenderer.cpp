@@ -44,6 +44,17 @@ GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, GLenum type, co
     return t;
 }
 
+// A colour texture and a depth-stencil buffer of this size on `fbo`, the old texture given back.
+void SizeTarget(GLuint fbo, GLuint* color, GLuint depth, int w, int h, GLint filter) {
+    if (*color) glDeleteTextures(1, color);
+    *color = MakeTexture(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, filter);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
 // The six planes of a view-projection's frustum, each (normal, offset) with the inside positive.
 std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
     Vec4 row[4];
@@ -228,25 +239,13 @@ void GlRenderer::EnsureTargets(int width, int height) {
         glGenFramebuffers(1, &keptFbo_);
         glGenRenderbuffers(1, &keptDepth_);
     }
-    if (sceneColor_) glDeleteTextures(1, &sceneColor_);
-    sceneColor_ = MakeTexture(width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, GL_LINEAR);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    SizeTarget(sceneFbo_, &sceneColor_, sceneDepth_, width, height, GL_LINEAR);
     if (aaColor_) glDeleteTextures(1, &aaColor_);
     aaColor_ = MakeTexture(width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, aaFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, aaColor_, 0);
     // The kept image matches the scene target texel for texel, depth included, so it copies straight over.
-    if (keptColor_) glDeleteTextures(1, &keptColor_);
-    keptColor_ = MakeTexture(width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, GL_NEAREST);
-    glBindRenderbuffer(GL_RENDERBUFFER, keptDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptColor_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
+    SizeTarget(keptFbo_, &keptColor_, keptDepth_, width, height, GL_NEAREST);
     keptKey_ = 0;
 }
 

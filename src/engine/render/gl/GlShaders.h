@@ -72,13 +72,17 @@ uniform vec2 uShadowTexel;
 #endif
 out vec4 oColor;
 
+vec4 BaseColor() {
+#ifdef TEXTURED
+    return uColor * vColor * texture(uTex, vUv * uTiling);
+#else
+    return uColor * vColor;
+#endif
+}
+
 #ifdef VERTEX_LIGHT
 void main() {
-#ifdef TEXTURED
-    vec4 base = uColor * vColor * texture(uTex, vUv * uTiling);
-#else
-    vec4 base = uColor * vColor;
-#endif
+    vec4 base = BaseColor();
     float shade = 1.0;
     vec3 p = vShadowPos;
     if (uShadowMode != 0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
@@ -101,11 +105,7 @@ float Visibility(float ndotl) {
 }
 
 void main() {
-#ifdef TEXTURED
-    vec4 base = uColor * vColor * texture(uTex, vUv * uTiling);
-#else
-    vec4 base = uColor * vColor;
-#endif
+    vec4 base = BaseColor();
     if (uLit == 0) {
         oColor = base;
         return;
